@@ -1,0 +1,8 @@
+#pragma once
+
+// The socket error code (SocketError) that means the same as a POSIX errno value; an errno
+// with no counterpart is passed on as it is.
+int SocketErrorFromErrno(int error) noexcept;
+
+// The same for a getaddrinfo result.
+int SocketErrorFromLookup(int result, int savedErrno) noexcept;

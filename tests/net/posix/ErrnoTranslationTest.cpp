@@ -1,0 +1,31 @@
+#include "net/posix/ErrnoTranslation.h"
+
+#include <gtest/gtest.h>
+#include <netdb.h>
+
+#include <cerrno>
+
+namespace {
+
+TEST(ErrnoTranslation, MapsToTheSocketCodeOfTheSameMeaning) {
+  const std::pair<int, int> cases[] = {
+      {EMSGSIZE, 10040},     {ENOTSOCK, 10038},     {EACCES, 10013},   {EPERM, 10013},
+      {EMFILE, 10024},       {EADDRNOTAVAIL, 10049}, {ENETUNREACH, 10051}, {ENOBUFS, 10055},
+      {EHOSTUNREACH, 10065}, {EAGAIN, 10035},        {ECONNREFUSED, 10061}, {EINVAL, 10022},
+      {EAFNOSUPPORT, 10047}, {ENETDOWN, 10050}};
+  for (const auto& [error, code] : cases) EXPECT_EQ(SocketErrorFromErrno(error), code) << error;
+}
+
+TEST(ErrnoTranslation, AnErrnoWithoutCounterpartPassesThrough) {
+  EXPECT_EQ(SocketErrorFromErrno(EISDIR), EISDIR);
+}
+
+TEST(ErrnoTranslation, LookupFailures) {
+  EXPECT_EQ(SocketErrorFromLookup(0, 0), 0);
+  EXPECT_EQ(SocketErrorFromLookup(EAI_NONAME, 0), 11001);
+  EXPECT_EQ(SocketErrorFromLookup(EAI_AGAIN, 0), 11002);
+  EXPECT_EQ(SocketErrorFromLookup(EAI_FAIL, 0), 11003);
+  EXPECT_EQ(SocketErrorFromLookup(EAI_SYSTEM, EMFILE), 10024);
+}
+
+}  // namespace
