@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "core/Component.h"
+#include "core/Exception.h"
+
+class TForm;
+
+// The program's application object: it owns the forms, runs the message loop and shows the
+// errors that leave event handlers. There is one, reachable as Application.
+class TApplication : public TComponent {
+ public:
+  DECLARE_CLASS_NAME(TApplication)
+
+  TApplication(int argc, char** argv);
+  ~TApplication() override;
+
+  void Initialize() {}
+  bool MainFormOnTaskBar() const noexcept { return mainFormOnTaskBar_; }
+  void SetMainFormOnTaskBar(bool onTaskBar) noexcept { mainFormOnTaskBar_ = onTaskBar; }
+  // The program file's name without folder, cut at its first ".", with every character but
+  // the first in lower case.
+  const AnsiString& Title() const noexcept { return title_; }
+
+  // Creates a form owned by the application; the first one created is the main form.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    auto form = std::make_unique<Form>(this);
+    reference = form.get();
+    Adopt(std::move(form));
+  }
+  TForm* MainForm() const noexcept { return mainForm_; }
+
+  // Shows the main form and runs the message loop until it is closed.
+  void Run();
+
+  // Runs an event handler; an error that leaves it is shown, and the program goes on.
+  void Dispatch(const std::function<void()>& handler) noexcept;
+  void ShowException(const Exception& error);
+
+ private:
+  void Adopt(std::unique_ptr<TForm> form);
+
+  AnsiString title_;
+  bool mainFormOnTaskBar_ = false;
+  TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* Application;
+
+// The text of the error box for a message: a full stop is added when the message does not
+// end with one, a line break or another character whose code is below that of ".".
+AnsiString ErrorBoxText(const AnsiString& message);
+
+// The title of an application whose program file has this name (no folder).
+AnsiString ApplicationTitle(std::string_view fileName);
+
+// The file name without its folder, for '/' and '\' alike.
+std::string_view WithoutFolder(std::string_view path);
+
+// Creates the application object, runs the program's start-up and loop, and returns its exit
+// code: 0, or 1 after an error during start-up, which is shown in an "Application Error" box.
+int RunApplication(int argc, char** argv, const std::function<void()>& program);
+
+// The text of that box.
+AnsiString StartupErrorText(std::string_view className, std::string_view moduleName,
+                            std::uintptr_t address, const AnsiString& message);

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/AnsiString.h"
+#include "ui/Graphics.h"
+
+class TForm;
+class TEdit;
+class TButton;
+
+// What the component framework needs of a window toolkit. Each toolkit backend defines these
+// classes' implementations and functions once.
+namespace ui::sys {
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  virtual void SetName(const AnsiString& name) = 0;
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+};
+
+class EditPeer : public ControlPeer {
+ public:
+  // The whole text as 8-bit bytes in the system's encoding.
+  virtual AnsiString Text() const = 0;
+  virtual void SetText(const AnsiString& text) = 0;
+};
+
+class ButtonPeer : public ControlPeer {
+ public:
+  virtual void SetCaption(const AnsiString& caption) = 0;
+};
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  virtual void SetCaption(const AnsiString& caption) = 0;
+  virtual void SetClientSize(int width, int height) = 0;
+  virtual void SetColor(TColor color) = 0;
+  virtual void SetFont(const TFont& font) = 0;
+  // The controls that Tab visits, in order.
+  virtual void SetTabOrder(const std::vector<ControlPeer*>& controls) = 0;
+  virtual void Show() = 0;
+  virtual void Close() = 0;
+};
+
+std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& parent);
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& parent);
+
+// The toolkit's application, made once before any window and ended after the last.
+void StartApplication(int argc, char** argv);
+void EndApplication() noexcept;
+// Runs until the main window is closed.
+void RunMessageLoop();
+
+// A modal box with the error icon and one OK button; the program's windows are disabled
+// while it is open.
+void ShowErrorBox(const AnsiString& caption, const AnsiString& text, FormPeer* owner);
+// The same, for a failure before any window exists.
+void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text);
+
+// The program file's full name, and a code address as the module's own reports show it.
+AnsiString ProgramFileName();
+std::uintptr_t ModuleAddress(const void* address);
+// Every character but the first in lower case.
+AnsiString LowerCaseAfterFirst(const AnsiString& text);
+
+// For scaling a form to the screen: the screen's pixels per inch, and the height of a line
+// of text in a font on it.
+int ScreenPixelsPerInch();
+int TextHeight(const TFont& font);
+
+// A resource stored with the program, such as a form description by its class's name;
+// raises EReadError when there is none.
+std::string_view FindResource(std::string_view name);
+
+}  // namespace ui::sys

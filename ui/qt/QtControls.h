@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/Backend.h"
+
+class TButton;
+
+namespace ui::qt {
+
+// A line edit that selects all on every focus but one given by a left mouse press on it.
+class EditWidget : public QLineEdit {
+ public:
+  explicit EditWidget(QWidget* parent);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+};
+
+// A push button that Enter activates as well as Space, and that arrow keys leave: Right and
+// Down for the next control, Left and Up for the one before.
+class ButtonWidget : public QPushButton {
+ public:
+  explicit ButtonWidget(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace ui::qt

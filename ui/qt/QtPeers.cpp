@@ -1,0 +1,149 @@
+#include "ui/qt/QtPeers.h"
+
+#include <QPalette>
+#include <QWidget>
+#include <memory>
+
+#include "ui/Backend.h"
+#include "ui/Controls.h"
+#include "ui/Forms.h"
+#include "ui/qt/Encoding.h"
+#include "ui/qt/QtControls.h"
+#include "ui/qt/QtFont.h"
+
+namespace ui::sys {
+namespace {
+
+QColor ToQColor(TColor color, const QPalette& palette) {
+  switch (color) {
+    case clBtnFace:
+      return palette.color(QPalette::Button);
+    case clWindowText:
+      return palette.color(QPalette::WindowText);
+    case clWindow:
+      return palette.color(QPalette::Base);
+    default:
+      return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  }
+}
+
+template <class Widget, class Peer>
+class QtControlPeer : public Peer {
+ public:
+  explicit QtControlPeer(FormPeer& parent);
+
+  void SetName(const AnsiString& name) override {
+    widget_->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  }
+  void SetBounds(const TRect& r) override {
+    widget_->setGeometry(r.Left, r.Top, r.Width, r.Height);
+  }
+  void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+  bool Focused() const override { return widget_->hasFocus(); }
+  Widget& widget() const { return *widget_; }
+
+ private:
+  std::unique_ptr<Widget> widget_;
+};
+
+class QtFormPeer : public FormPeer {
+ public:
+  QtFormPeer() {
+    window_.setAttribute(Qt::WA_DeleteOnClose, false);
+    window_.setAutoFillBackground(true);
+  }
+  void SetCaption(const AnsiString& caption) override { window_.setWindowTitle(FromAnsi(caption)); }
+  void SetClientSize(int width, int height) override { window_.resize(width, height); }
+  void SetColor(TColor color) override {
+    QPalette palette = window_.palette();
+    palette.setColor(QPalette::Window, ToQColor(color, palette));
+    window_.setPalette(palette);
+  }
+  void SetFont(const TFont& font) override {
+    window_.setFont(ToQFont(font));
+    QPalette palette = window_.palette();
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color, palette));
+    window_.setPalette(palette);
+  }
+  void SetTabOrder(const std::vector<ControlPeer*>& controls) override;
+  void Show() override;
+  void Close() override { window_.close(); }
+
+  QWidget& window() { return window_; }
+
+ private:
+  QWidget window_;
+  QWidget* first_ = nullptr;
+};
+
+class QtEditPeer : public QtControlPeer<ui::qt::EditWidget, EditPeer> {
+ public:
+  using QtControlPeer::QtControlPeer;
+  AnsiString Text() const override { return ToAnsi(widget().text()); }
+  void SetText(const AnsiString& text) override { widget().setText(FromAnsi(text)); }
+  void SetName(const AnsiString& name) override {
+    QtControlPeer::SetName(name);
+    widget().setAccessibleName(widget().objectName());
+  }
+};
+
+class QtButtonPeer : public QtControlPeer<ui::qt::ButtonWidget, ButtonPeer> {
+ public:
+  QtButtonPeer(TButton& button, FormPeer& parent) : QtControlPeer(parent) {
+    QObject::connect(&widget(), &QPushButton::clicked, [&button] { button.Click(); });
+  }
+  void SetCaption(const AnsiString& caption) override { widget().setText(FromAnsi(caption)); }
+};
+
+QWidget* WidgetOf(ControlPeer* peer) {
+  if (auto* edit = dynamic_cast<QtEditPeer*>(peer))
+    return &edit->widget();
+  if (auto* button = dynamic_cast<QtButtonPeer*>(peer))
+    return &button->widget();
+  return nullptr;
+}
+
+template <class Widget, class Peer>
+QtControlPeer<Widget, Peer>::QtControlPeer(FormPeer& parent)
+    : widget_(std::make_unique<Widget>(&static_cast<QtFormPeer&>(parent).window())) {}
+
+void QtFormPeer::SetTabOrder(const std::vector<ControlPeer*>& controls) {
+  QWidget* previous = nullptr;
+  for (ControlPeer* control : controls) {
+    QWidget* widget = WidgetOf(control);
+    widget->setFocusPolicy(Qt::StrongFocus);
+    if (previous != nullptr)
+      QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+  first_ = controls.empty() ? nullptr : WidgetOf(controls.front());
+}
+
+// The first control in tab order takes the focus when the window first becomes active.
+void QtFormPeer::Show() {
+  if (first_ != nullptr && window_.focusWidget() == nullptr) {
+    first_->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  window_.show();
+  window_.activateWindow();
+}
+
+}  // namespace
+
+std::unique_ptr<FormPeer> CreateFormPeer(TForm&) {
+  return std::make_unique<QtFormPeer>();
+}
+
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit&, FormPeer& parent) {
+  return std::make_unique<QtEditPeer>(parent);
+}
+
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& parent) {
+  return std::make_unique<QtButtonPeer>(button, parent);
+}
+
+QWidget* WindowOf(FormPeer* peer) {
+  return peer != nullptr ? &static_cast<QtFormPeer*>(peer)->window() : nullptr;
+}
+
+}  // namespace ui::sys
