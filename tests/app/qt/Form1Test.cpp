@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "net/Loopback.h"
+#include "ui/Application.h"
+#include "ui/qt/QtPeers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ShownBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  Qt::WindowModality modality = Qt::NonModal;
+};
+
+// Answers every message box that opens, after noting what it showed.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(5);
+  }
+  std::vector<ShownBox> boxes;
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible())
+      return;
+    boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                     box->windowModality()});
+    box->button(QMessageBox::Ok)->click();
+  }
+  QTimer timer_;
+};
+
+class Form1Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>(nullptr);
+    window_ = ui::sys::WindowOf(&form_->Peer());
+    edit_ = window_->findChild<QLineEdit*>("Edit1");
+    button_ = window_->findChild<QPushButton*>("Button1");
+    ASSERT_TRUE(edit_ && button_);
+    form_->IdUDPClient1->SetPort(receiver_.Port());
+    form_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+  }
+
+  static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
+  void FocusButton() {
+    button_->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button_->hasFocus());
+  }
+  std::optional<LoopbackReceiver::Datagram> Received(std::chrono::milliseconds wait = 2s) {
+    return receiver_.Receive(wait);
+  }
+  bool NothingReceived() { return !receiver_.Receive(100ms).has_value(); }
+
+  LoopbackReceiver receiver_;
+  std::unique_ptr<TForm1> form_;
+  QWidget* window_ = nullptr;
+  QLineEdit* edit_ = nullptr;
+  QPushButton* button_ = nullptr;
+};
+
+TEST_F(Form1Test, OpensWithItsDesignAndTheBoxFocusedAndAllSelected) {
+  EXPECT_EQ(window_->windowTitle(), "Form1");
+  const int textHeight = ui::sys::TextHeight(form_->Font());
+  EXPECT_EQ(window_->size(), QSize(MulDiv(554, textHeight, 13), MulDiv(292, textHeight, 13)));
+  EXPECT_EQ(button_->text(), "Button1");
+  EXPECT_EQ(edit_->accessibleName(), "Edit1");
+  EXPECT_FALSE(button_->isDefault() || button_->autoDefault());
+  EXPECT_TRUE(edit_->hasFocus());
+  EXPECT_EQ(edit_->selectedText(), "Edit1");
+  QTest::keyClicks(edit_, "x");
+  EXPECT_EQ(edit_->text(), "x");
+}
+
+TEST_F(Form1Test, StartUpOpensTheSocketAndTheFirstCommandSendsThroughItThenClosesIt) {
+  TIdUDPClient& client = *form_->IdUDPClient1;
+  ASSERT_NE(client.Binding(), nullptr);
+  EXPECT_EQ(client.Host(), "");
+  client.SetHost("localhost");
+  client.Send("probe");  // gives the start-up socket its port
+  const auto probe = Received();
+  ASSERT_TRUE(probe);
+  QTest::mouseClick(button_, Qt::LeftButton);
+  const auto first = Received();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->payload, "Edit1");
+  EXPECT_EQ(first->sourcePort, probe->sourcePort);
+  EXPECT_EQ(client.Binding(), nullptr);
+
+  QTest::mouseClick(button_, Qt::LeftButton);
+  ASSERT_TRUE(Received());
+  EXPECT_EQ(client.Binding(), nullptr);
+}
+
+TEST_F(Form1Test, SendsTheTrimmedText) {
+  edit_->setText(QString::fromUtf8(" \t hello  \t"));
+  QTest::mouseClick(button_, Qt::LeftButton);
+  const auto datagram = Received();
+  ASSERT_TRUE(datagram);
+  EXPECT_EQ(datagram->payload, "hello");
+  EXPECT_TRUE(NothingReceived()) << "one command, one datagram";
+}
+
+TEST_F(Form1Test, BlankBoxSendsAnEmptyDatagram) {
+  edit_->setText("   ");
+  BoxAnswerer answerer;
+  QTest::mouseClick(button_, Qt::LeftButton);
+  const auto datagram = Received();
+  ASSERT_TRUE(datagram);
+  EXPECT_EQ(datagram->payload, "");
+  EXPECT_TRUE(answerer.boxes.empty());
+}
+
+TEST_F(Form1Test, EnterInTheBoxSendsNothing) {
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Enter);
+  EXPECT_TRUE(NothingReceived());
+  EXPECT_TRUE(edit_->hasFocus());
+}
+
+TEST_F(Form1Test, SpaceAndEnterOnTheFocusedButtonSend) {
+  FocusButton();
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    Key(key);
+    const auto datagram = Received();
+    ASSERT_TRUE(datagram) << "key " << key;
+    EXPECT_EQ(datagram->payload, "Edit1");
+  }
+  EXPECT_TRUE(NothingReceived());
+}
+
+struct Navigation {
+  const char* name;
+  bool startOnButton;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  bool endOnButton;
+};
+
+void PrintTo(const Navigation& navigation, std::ostream* out) {
+  *out << navigation.name;
+}
+
+class FocusNavigation : public Form1Test, public testing::WithParamInterface<Navigation> {};
+
+TEST_P(FocusNavigation, MovesAndWraps) {
+  if (GetParam().startOnButton)
+    FocusButton();
+  Key(GetParam().key, GetParam().modifiers);
+  EXPECT_EQ(button_->hasFocus(), GetParam().endOnButton);
+  EXPECT_EQ(edit_->hasFocus(), !GetParam().endOnButton);
+  if (GetParam().startOnButton && edit_->hasFocus()) {
+    EXPECT_EQ(edit_->selectedText(), edit_->text()) << "focus by keyboard selects all";
+  }
+  EXPECT_TRUE(NothingReceived());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FocusNavigation,
+    testing::Values(
+        Navigation{"TabFromBox", false, Qt::Key_Tab, Qt::NoModifier, true},
+        Navigation{"TabWrapsFromButton", true, Qt::Key_Tab, Qt::NoModifier, false},
+        Navigation{"ShiftTabWrapsFromBox", false, Qt::Key_Backtab, Qt::ShiftModifier, true},
+        Navigation{"ShiftTabFromButton", true, Qt::Key_Backtab, Qt::ShiftModifier, false},
+        Navigation{"RightOnButton", true, Qt::Key_Right, Qt::NoModifier, false},
+        Navigation{"DownOnButton", true, Qt::Key_Down, Qt::NoModifier, false},
+        Navigation{"LeftOnButton", true, Qt::Key_Left, Qt::NoModifier, false},
+        Navigation{"UpOnButton", true, Qt::Key_Up, Qt::NoModifier, false},
+        Navigation{"RightInBoxMovesTheCaret", false, Qt::Key_Right, Qt::NoModifier, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Form1Test, ALeftPressOnTheBoxFocusesItWithoutSelecting) {
+  FocusButton();
+  QTest::mouseClick(edit_, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit_->height() / 2));
+  EXPECT_TRUE(edit_->hasFocus());
+  EXPECT_EQ(edit_->selectedText(), "");
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(edit_->selectedText(), "Edit1") << "focus by keyboard selects all again";
+}
+
+TEST_F(Form1Test, OversizeTextShowsTheErrorAndTheNextCommandStillSends) {
+  const QString oversize(65508, QLatin1Char('x'));
+  edit_->setText(oversize);
+  BoxAnswerer answerer;
+  QTest::mouseClick(button_, Qt::LeftButton);
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  const ShownBox& box = answerer.boxes.front();
+  EXPECT_EQ(box.title, QString::fromStdString(Application->Title()));
+  EXPECT_EQ(box.text, "Package Size Too Big.");
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttons, QMessageBox::Ok);
+  EXPECT_EQ(box.modality, Qt::ApplicationModal);
+  EXPECT_TRUE(NothingReceived());
+  EXPECT_EQ(edit_->text(), oversize);
+  EXPECT_NE(form_->IdUDPClient1->Binding(), nullptr) << "the socket stays open after a failure";
+
+  edit_->setText(QString(65507, QLatin1Char('y')));
+  QTest::mouseClick(button_, Qt::LeftButton);
+  const auto datagram = Received();
+  ASSERT_TRUE(datagram);
+  EXPECT_EQ(datagram->payload.size(), 65507u);
+  EXPECT_EQ(form_->IdUDPClient1->Binding(), nullptr);
+  EXPECT_EQ(answerer.boxes.size(), 1u);
+}
+
+TEST_F(Form1Test, EveryCommandSetsTheHostAndKeepsThePort) {
+  form_->IdUDPClient1->SetHost("elsewhere.invalid");
+  QTest::mouseClick(button_, Qt::LeftButton);
+  ASSERT_TRUE(Received());
+  EXPECT_EQ(form_->IdUDPClient1->Host(), "localhost");
+  EXPECT_EQ(form_->IdUDPClient1->Port(), receiver_.Port());
+}
+
+TEST(ErrorBox, ShowsTheMessageWithItsFullStopAndLineBreaks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Host not found", "Host not found."},
+      {"Socket Error # 10001\r\n", "Socket Error # 10001\n"},
+      {"Socket Error # 10055\r\nNo buffer space available.",
+       "Socket Error # 10055\nNo buffer space available."},
+      {"<b>not markup</b>", "<b>not markup</b>."}};
+  for (const auto& [message, shown] : cases) {
+    BoxAnswerer answerer;
+    Application->Dispatch([message = message] { throw Exception(message); });
+    ASSERT_EQ(answerer.boxes.size(), 1u) << message;
+    EXPECT_EQ(answerer.boxes[0].text, QString::fromUtf8(shown));
+  }
+}
+
+}  // namespace
