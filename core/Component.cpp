@@ -10,7 +10,8 @@ void TComponent::SetProperty(std::string_view name, const PropertyValue&) {
 std::unique_ptr<TComponent> TComponent::CreatePublishedClass(std::string_view className) {
   if (const PublishedTable* table = Published()) {
     for (const PublishedField& field : table->fields) {
-      if (field.className == className) return field.create(this);
+      if (field.className == className)
+        return field.create(this);
     }
   }
   throw EReadError("class " + AnsiString(className) + " not found");
@@ -18,9 +19,11 @@ std::unique_ptr<TComponent> TComponent::CreatePublishedClass(std::string_view cl
 
 void TComponent::BindPublishedField(TComponent& component) {
   const PublishedTable* table = Published();
-  if (table == nullptr) return;
+  if (table == nullptr)
+    return;
   for (const PublishedField& field : table->fields) {
-    if (field.name != component.Name()) continue;
+    if (field.name != component.Name())
+      continue;
     if (!field.bind(*this, component)) {
       throw EReadError(component.Name() + " is not a " + AnsiString(field.className));
     }

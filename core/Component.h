@@ -17,9 +17,11 @@ class TObject {
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // Gives a component class the name that form descriptions and messages use for it.
-#define DECLARE_CLASS_NAME(Name)                          \
+#define DECLARE_CLASS_NAME(Name)                             \
   static constexpr std::string_view StaticClassName = #Name; \
-  std::string_view ClassName() const noexcept override { return StaticClassName; }
+  std::string_view ClassName() const noexcept override {     \
+    return StaticClassName;                                  \
+  }
 
 struct PublishedTable;
 

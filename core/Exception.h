@@ -23,10 +23,10 @@ class Exception : public std::exception {
 };
 
 // Declares an exception class with its visible class name; the constructors are the base's.
-#define DECLARE_EXCEPTION(Name, Base)                                    \
-  class Name : public Base {                                             \
-   public:                                                               \
-    using Base::Base;                                                    \
+#define DECLARE_EXCEPTION(Name, Base)                                      \
+  class Name : public Base {                                               \
+   public:                                                                 \
+    using Base::Base;                                                      \
     std::string_view ClassName() const noexcept override { return #Name; } \
   }
 

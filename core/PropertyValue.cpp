@@ -8,7 +8,8 @@ namespace {
 
 template <class T>
 const T& Expect(const PropertyValue::Value& value, const char* kind) {
-  if (const T* held = std::get_if<T>(&value)) return *held;
+  if (const T* held = std::get_if<T>(&value))
+    return *held;
   throw EReadError(AnsiString(kind) + " expected");
 }
 
@@ -22,7 +23,9 @@ int PropertyValue::AsInteger() const {
   return static_cast<int>(number);
 }
 
-bool PropertyValue::AsBoolean() const { return Expect<bool>(value_, "true or false"); }
+bool PropertyValue::AsBoolean() const {
+  return Expect<bool>(value_, "true or false");
+}
 
 const AnsiString& PropertyValue::AsString() const {
   return Expect<AnsiString>(value_, "a string");

@@ -30,15 +30,14 @@ struct PublishedTable {
 
 template <class Root, class T>
 PublishedField PublishField(std::string_view name, T* Root::*member) {
-  return {name, T::StaticClassName,
-          [](TComponent* owner) -> std::unique_ptr<TComponent> {
-            return std::make_unique<T>(owner);
-          },
-          [member](TComponent& root, TComponent& component) {
-            T* typed = dynamic_cast<T*>(&component);
-            static_cast<Root&>(root).*member = typed;
-            return typed != nullptr;
-          }};
+  return {
+      name, T::StaticClassName,
+      [](TComponent* owner) -> std::unique_ptr<TComponent> { return std::make_unique<T>(owner); },
+      [member](TComponent& root, TComponent& component) {
+        T* typed = dynamic_cast<T*>(&component);
+        static_cast<Root&>(root).*member = typed;
+        return typed != nullptr;
+      }};
 }
 
 template <class Root>

@@ -4,10 +4,13 @@
 
 TIdUDPClient::TIdUDPClient(TComponent* owner) : TIdComponent(owner) {}
 
-TIdUDPClient::~TIdUDPClient() { SetActive(false); }
+TIdUDPClient::~TIdUDPClient() {
+  SetActive(false);
+}
 
 void TIdUDPClient::SetBroadcastEnabled(bool enabled) {
-  if (binding_) binding_->SetBroadcast(enabled);
+  if (binding_)
+    binding_->SetBroadcast(enabled);
   broadcastEnabled_ = enabled;
 }
 
@@ -20,7 +23,8 @@ void TIdUDPClient::SetActive(bool active) {
     streamedActive_ = active;
     return;
   }
-  if (active == Active()) return;
+  if (active == Active())
+    return;
   if (active) {
     OpenBinding();
   } else {
@@ -30,7 +34,8 @@ void TIdUDPClient::SetActive(bool active) {
 
 void TIdUDPClient::Send(const AnsiString& text) {
   const net::sys::IPAddress address = ResolveHost(host_, ipVersion_);
-  if (!binding_) OpenBinding();
+  if (!binding_)
+    OpenBinding();
   binding_->SendTo(address, port_, text);
 }
 
@@ -53,14 +58,17 @@ namespace {
 
 TIdIPVersion ParseIPVersion(const PropertyValue& value) {
   const AnsiString& name = value.AsIdentifier();
-  if (name == "Id_IPv4") return Id_IPv4;
-  if (name == "Id_IPv6") return Id_IPv6;
+  if (name == "Id_IPv4")
+    return Id_IPv4;
+  if (name == "Id_IPv6")
+    return Id_IPv6;
   throw EReadError("Id_IPv4 or Id_IPv6 expected");
 }
 
 TIdPort ParsePort(const PropertyValue& value) {
   const int port = value.AsInteger();
-  if (port < 0 || port > 65535) throw EReadError("port out of range");
+  if (port < 0 || port > 65535)
+    throw EReadError("port out of range");
   return static_cast<TIdPort>(port);
 }
 

@@ -75,5 +75,6 @@ std::string_view SocketErrorDescription(int code) {
 }
 
 AnsiString SocketErrorMessage(int code) {
-  return "Socket Error # " + std::to_string(code) + "\r\n" + AnsiString(SocketErrorDescription(code));
+  return "Socket Error # " + std::to_string(code) + "\r\n" +
+         AnsiString(SocketErrorDescription(code));
 }

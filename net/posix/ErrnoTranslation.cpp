@@ -68,7 +68,8 @@ constexpr std::pair<int, int> kErrnoToSocketError[] = {
 
 int SocketErrorFromErrno(int error) noexcept {
   for (const auto& [posix, code] : kErrnoToSocketError) {
-    if (posix == error) return code;
+    if (posix == error)
+      return code;
   }
   return error;
 }

@@ -13,11 +13,17 @@
 namespace net::sys {
 namespace {
 
-int Family(TIdIPVersion version) { return version == Id_IPv4 ? AF_INET : AF_INET6; }
+int Family(TIdIPVersion version) {
+  return version == Id_IPv4 ? AF_INET : AF_INET6;
+}
 
-int Fd(SocketHandle handle) { return static_cast<int>(handle); }
+int Fd(SocketHandle handle) {
+  return static_cast<int>(handle);
+}
 
-int LastError() { return SocketErrorFromErrno(errno); }
+int LastError() {
+  return SocketErrorFromErrno(errno);
+}
 
 }  // namespace
 
@@ -31,7 +37,8 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
   hints.ai_socktype = SOCK_DGRAM;
   addrinfo* found = nullptr;
   const int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
-  if (result != 0) return SocketErrorFromLookup(result, errno);
+  if (result != 0)
+    return SocketErrorFromLookup(result, errno);
   address.version = version;
   if (version == Id_IPv4) {
     const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
@@ -46,7 +53,8 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
 
 int OpenDatagramSocket(TIdIPVersion version, SocketHandle& handle) {
   const int fd = socket(Family(version), SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return LastError();
+  if (fd < 0)
+    return LastError();
   handle = static_cast<SocketHandle>(fd);
   return 0;
 }
@@ -54,7 +62,7 @@ int OpenDatagramSocket(TIdIPVersion version, SocketHandle& handle) {
 int SetBroadcast(SocketHandle handle, bool enabled) {
   const int value = enabled ? 1 : 0;
   return setsockopt(Fd(handle), SOL_SOCKET, SO_BROADCAST, &value, sizeof value) == 0 ? 0
-                                                                                      : LastError();
+                                                                                     : LastError();
 }
 
 int SendTo(SocketHandle handle, std::string_view payload, const IPAddress& address, TIdPort port,
@@ -76,7 +84,8 @@ int SendTo(SocketHandle handle, std::string_view payload, const IPAddress& addre
   }
   const ssize_t result = sendto(Fd(handle), payload.data(), payload.size(), 0,
                                 reinterpret_cast<const sockaddr*>(&storage), length);
-  if (result < 0) return LastError();
+  if (result < 0)
+    return LastError();
   sent = static_cast<std::size_t>(result);
   return 0;
 }
