@@ -43,7 +43,9 @@ TNotifyEvent TComponent::FindMethod(std::string_view name) {
 
 void TComponent::DestroyComponents() noexcept {
   while (!components_.empty()) {
+    // Out of the list before it goes, so that the list never holds a component being destroyed.
     std::unique_ptr<TComponent> last = std::move(components_.back());
     components_.pop_back();
+    last.reset();
   }
 }
