@@ -1,19 +1,20 @@
-#include "net/posix/ErrnoTranslation.h"
-
 #include <gtest/gtest.h>
 #include <netdb.h>
 
 #include <cerrno>
 
+#include "net/posix/ErrnoTranslation.h"
+
 namespace {
 
 TEST(ErrnoTranslation, MapsToTheSocketCodeOfTheSameMeaning) {
   const std::pair<int, int> cases[] = {
-      {EMSGSIZE, 10040},     {ENOTSOCK, 10038},     {EACCES, 10013},   {EPERM, 10013},
-      {EMFILE, 10024},       {EADDRNOTAVAIL, 10049}, {ENETUNREACH, 10051}, {ENOBUFS, 10055},
+      {EMSGSIZE, 10040},     {ENOTSOCK, 10038},      {EACCES, 10013},       {EPERM, 10013},
+      {EMFILE, 10024},       {EADDRNOTAVAIL, 10049}, {ENETUNREACH, 10051},  {ENOBUFS, 10055},
       {EHOSTUNREACH, 10065}, {EAGAIN, 10035},        {ECONNREFUSED, 10061}, {EINVAL, 10022},
       {EAFNOSUPPORT, 10047}, {ENETDOWN, 10050}};
-  for (const auto& [error, code] : cases) EXPECT_EQ(SocketErrorFromErrno(error), code) << error;
+  for (const auto& [error, code] : cases)
+    EXPECT_EQ(SocketErrorFromErrno(error), code) << error;
 }
 
 TEST(ErrnoTranslation, AnErrnoWithoutCounterpartPassesThrough) {

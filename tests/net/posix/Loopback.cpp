@@ -42,18 +42,22 @@ struct LoopbackReceiver::Socket {
 LoopbackReceiver::LoopbackReceiver() : socket_(std::make_unique<Socket>()) {}
 LoopbackReceiver::~LoopbackReceiver() = default;
 
-std::uint16_t LoopbackReceiver::Port() const { return BoundPort(socket_->fd); }
+std::uint16_t LoopbackReceiver::Port() const {
+  return BoundPort(socket_->fd);
+}
 
 std::optional<LoopbackReceiver::Datagram> LoopbackReceiver::Receive(
     std::chrono::milliseconds wait) {
   pollfd ready{socket_->fd, POLLIN, 0};
-  if (poll(&ready, 1, static_cast<int>(wait.count())) != 1) return std::nullopt;
+  if (poll(&ready, 1, static_cast<int>(wait.count())) != 1)
+    return std::nullopt;
   std::string buffer(70000, '\0');
   sockaddr_in source{};
   socklen_t length = sizeof source;
   const ssize_t size = recvfrom(socket_->fd, buffer.data(), buffer.size(), 0,
                                 reinterpret_cast<sockaddr*>(&source), &length);
-  if (size < 0) throw std::runtime_error("recvfrom failed");
+  if (size < 0)
+    throw std::runtime_error("recvfrom failed");
   buffer.resize(static_cast<std::size_t>(size));
   return Datagram{buffer, ntohs(source.sin_port)};
 }

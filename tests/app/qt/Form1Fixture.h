@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "net/Loopback.h"
+#include "ui/Application.h"
+#include "ui/qt/QtPeers.h"
+
+using namespace std::chrono_literals;
+
+struct ShownBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  Qt::WindowModality modality = Qt::NonModal;
+};
+
+// Answers every message box that opens, after noting what it showed.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(5);
+  }
+  std::vector<ShownBox> boxes;
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible())
+      return;
+    boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                     box->windowModality()});
+    box->button(QMessageBox::Ok)->click();
+  }
+  QTimer timer_;
+};
+
+class Form1Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>(nullptr);
+    window_ = ui::sys::WindowOf(&form_->Peer());
+    edit_ = window_->findChild<QLineEdit*>("Edit1");
+    button_ = window_->findChild<QPushButton*>("Button1");
+    ASSERT_TRUE(edit_ && button_);
+    form_->IdUDPClient1->SetPort(receiver_.Port());
+    form_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+  }
+
+  static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
+  void FocusButton() {
+    button_->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button_->hasFocus());
+  }
+  std::optional<LoopbackReceiver::Datagram> Received(std::chrono::milliseconds wait = 2s) {
+    return receiver_.Receive(wait);
+  }
+  bool NothingReceived() { return !receiver_.Receive(100ms).has_value(); }
+
+  LoopbackReceiver receiver_;
+  std::unique_ptr<TForm1> form_;
+  QWidget* window_ = nullptr;
+  QLineEdit* edit_ = nullptr;
+  QPushButton* button_ = nullptr;
+};
