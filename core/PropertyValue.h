@@ -18,12 +18,12 @@ class PropertyValue {
   using Value = std::variant<std::int64_t, bool, AnsiString, Identifier>;
 
   // Each kind of value converts to a property value.
-  PropertyValue(std::int64_t number) : value_(number) {}  // NOLINT(google-explicit-constructor)
-  PropertyValue(bool flag) : value_(flag) {}              // NOLINT(google-explicit-constructor)
-  PropertyValue(AnsiString text)
-      : value_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
-  PropertyValue(Identifier name)
-      : value_(std::move(name)) {}  // NOLINT(google-explicit-constructor)
+  // NOLINTBEGIN(google-explicit-constructor)
+  PropertyValue(std::int64_t number) : value_(number) {}
+  PropertyValue(bool flag) : value_(flag) {}
+  PropertyValue(AnsiString text) : value_(std::move(text)) {}
+  PropertyValue(Identifier name) : value_(std::move(name)) {}
+  // NOLINTEND(google-explicit-constructor)
 
   // Each accessor raises EReadError when the value is of another kind.
   int AsInteger() const;
