@@ -26,6 +26,16 @@ void TControl::Loaded() {
 }
 
 void TControl::SetProperty(std::string_view name, const PropertyValue& value) {
+  if (name == "TabOrder") {
+    SetTabOrder(value.AsInteger());
+  } else if (name == "TabStop") {
+    SetTabStop(value.AsBoolean());
+  } else if (!SetBoundsProperty(name, value)) {
+    TComponent::SetProperty(name, value);
+  }
+}
+
+bool TControl::SetBoundsProperty(std::string_view name, const PropertyValue& value) {
   TRect bounds = bounds_;
   if (name == "Left") {
     bounds.Left = value.AsInteger();
@@ -35,14 +45,11 @@ void TControl::SetProperty(std::string_view name, const PropertyValue& value) {
     bounds.Width = value.AsInteger();
   } else if (name == "Height") {
     bounds.Height = value.AsInteger();
-  } else if (name == "TabOrder") {
-    return SetTabOrder(value.AsInteger());
-  } else if (name == "TabStop") {
-    return SetTabStop(value.AsBoolean());
   } else {
-    return TComponent::SetProperty(name, value);
+    return false;
   }
   SetBounds(bounds);
+  return true;
 }
 
 TEdit::TEdit(TComponent* owner)

@@ -33,6 +33,8 @@ class TControl : public TComponent {
   TForm& ParentForm() const noexcept { return parent_; }
 
  private:
+  bool SetBoundsProperty(std::string_view name, const PropertyValue& value);
+
   TForm& parent_;
   TRect bounds_;
   int tabOrder_ = -1;
