@@ -1,9 +1,9 @@
-#include "core/Component.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "core/Component.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "core/FormReader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/Exception.h"
+#include "core/FormReader.h"
 #include "core/Published.h"
 
 namespace {
@@ -69,10 +68,10 @@ class TSheet : public TProbe {
   }
 
   const PublishedTable* Published() const noexcept override {
-    static const PublishedTable table{{PublishField("Probe1", &TSheet::Probe1),
-                                       PublishField("Probe2", &TSheet::Probe2),
-                                       PublishField("Other1", &TSheet::Other1)},
-                                      {PublishMethod("Probe1Fire", &TSheet::Probe1Fire)}};
+    static const PublishedTable table{
+        {PublishField("Probe1", &TSheet::Probe1), PublishField("Probe2", &TSheet::Probe2),
+         PublishField("Other1", &TSheet::Other1)},
+        {PublishMethod("Probe1Fire", &TSheet::Probe1Fire)}};
     return &table;
   }
 };
@@ -110,9 +109,9 @@ TEST_F(FormReaderTest, CreatesComponentsInOrderAndBindsFieldsAndEvents) {
 
 TEST_F(FormReaderTest, PropertiesAreSetWhileLoadingAndLoadedRunsAfterAllIsRead) {
   ReadForm(sheet, "Sheet1: TSheet\nCount = 1\nProbe1: TProbe\nCount = 2\nProbe2: TProbe\n");
-  EXPECT_EQ(journal, (std::vector<std::string>{"Sheet1.Count while loading",
-                                               "Probe1.Count while loading", "Sheet1 loaded",
-                                               "Probe1 loaded", "Probe2 loaded"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"Sheet1.Count while loading", "Probe1.Count while loading",
+                                      "Sheet1 loaded", "Probe1 loaded", "Probe2 loaded"}));
   EXPECT_FALSE(sheet.Loading());
 }
 
@@ -122,7 +121,9 @@ struct Malformed {
   const char* message;
 };
 
-void PrintTo(const Malformed& param, std::ostream* out) { *out << param.name; }
+void PrintTo(const Malformed& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class MalformedDescription : public FormReaderTest,
                              public testing::WithParamInterface<Malformed> {};
@@ -138,44 +139,43 @@ TEST_P(MalformedDescription, RaisesReadErrorNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MalformedDescription,
-    testing::Values(
-        Malformed{"Empty", "\n# nothing\n", "Form description is empty"},
-        Malformed{"WrongRoot", "Sheet1: TProbe\n",
-                  "Form description, line 1: the first block must be a TSheet"},
-        Malformed{"PropertyFirst", "Count = 1\n",
-                  "Form description, line 1: property before the first block"},
-        Malformed{"UnknownClass", "Sheet1: TSheet\nX1: TNothing\n",
-                  "Form description, line 2: class TNothing not found"},
-        Malformed{"UnknownProperty", "Sheet1: TSheet\n\nProbe1: TProbe\n  Colour = 1\n",
-                  "Form description, line 4: TProbe has no property Colour"},
-        Malformed{"UnknownMethod", "Sheet1: TSheet\nProbe1: TProbe\nOnFire = Nowhere\n",
-                  "Form description, line 3: method Nowhere not found"},
-        Malformed{"WrongKind", "Sheet1: TSheet\nCount = \"1\"\n",
-                  "Form description, line 2: an integer expected"},
-        Malformed{"OutOfRange", "Sheet1: TSheet\nCount = 4294967296\n",
-                  "Form description, line 2: integer out of range"},
-        Malformed{"HugeNumber", "Sheet1: TSheet\nCount = 99999999999999999999\n",
-                  "Form description, line 2: integer out of range"},
-        Malformed{"BadNumber", "Sheet1: TSheet\nCount = 12x\n",
-                  "Form description, line 2: invalid value 12x"},
-        Malformed{"NoValue", "Sheet1: TSheet\nCount =\n",
-                  "Form description, line 2: value missing"},
-        Malformed{"OpenString", "Sheet1: TSheet\nText = \"abc\n",
-                  "Form description, line 2: unterminated string"},
-        Malformed{"BadEscape", "Sheet1: TSheet\nText = \"a\\nb\"\n",
-                  "Form description, line 2: unknown escape in string"},
-        Malformed{"StrayQuote", "Sheet1: TSheet\nText = \"a\"b\"\n",
-                  "Form description, line 2: unescaped quote in string"},
-        Malformed{"NoEquals", "Sheet1: TSheet\njust words\n",
-                  "Form description, line 2: expected Name: Class or Property = value"},
-        Malformed{"BadHeader", "Sheet1: TSheet\nProbe 1: TProbe\n",
-                  "Form description, line 2: invalid block header"},
-        Malformed{"BadPropertyName", "Sheet1: TSheet\nFont..Color = x\n",
-                  "Form description, line 2: invalid property name"},
-        Malformed{"DuplicateName", "Sheet1: TSheet\nProbe1: TProbe\nProbe1: TProbe\n",
-                  "Form description, line 3: duplicate name Probe1"},
-        Malformed{"FieldOfOtherClass", "Sheet1: TSheet\nProbe1: TOther\n",
-                  "Form description, line 2: Probe1 is not a TProbe"}),
+    testing::Values(Malformed{"Empty", "\n# nothing\n", "Form description is empty"},
+                    Malformed{"WrongRoot", "Sheet1: TProbe\n",
+                              "Form description, line 1: the first block must be a TSheet"},
+                    Malformed{"PropertyFirst", "Count = 1\n",
+                              "Form description, line 1: property before the first block"},
+                    Malformed{"UnknownClass", "Sheet1: TSheet\nX1: TNothing\n",
+                              "Form description, line 2: class TNothing not found"},
+                    Malformed{"UnknownProperty", "Sheet1: TSheet\n\nProbe1: TProbe\n  Colour = 1\n",
+                              "Form description, line 4: TProbe has no property Colour"},
+                    Malformed{"UnknownMethod", "Sheet1: TSheet\nProbe1: TProbe\nOnFire = Nowhere\n",
+                              "Form description, line 3: method Nowhere not found"},
+                    Malformed{"WrongKind", "Sheet1: TSheet\nCount = \"1\"\n",
+                              "Form description, line 2: an integer expected"},
+                    Malformed{"OutOfRange", "Sheet1: TSheet\nCount = 4294967296\n",
+                              "Form description, line 2: integer out of range"},
+                    Malformed{"HugeNumber", "Sheet1: TSheet\nCount = 99999999999999999999\n",
+                              "Form description, line 2: integer out of range"},
+                    Malformed{"BadNumber", "Sheet1: TSheet\nCount = 12x\n",
+                              "Form description, line 2: invalid value 12x"},
+                    Malformed{"NoValue", "Sheet1: TSheet\nCount =\n",
+                              "Form description, line 2: value missing"},
+                    Malformed{"OpenString", "Sheet1: TSheet\nText = \"abc\n",
+                              "Form description, line 2: unterminated string"},
+                    Malformed{"BadEscape", "Sheet1: TSheet\nText = \"a\\nb\"\n",
+                              "Form description, line 2: unknown escape in string"},
+                    Malformed{"StrayQuote", "Sheet1: TSheet\nText = \"a\"b\"\n",
+                              "Form description, line 2: unescaped quote in string"},
+                    Malformed{"NoEquals", "Sheet1: TSheet\njust words\n",
+                              "Form description, line 2: expected Name: Class or Property = value"},
+                    Malformed{"BadHeader", "Sheet1: TSheet\nProbe 1: TProbe\n",
+                              "Form description, line 2: invalid block header"},
+                    Malformed{"BadPropertyName", "Sheet1: TSheet\nFont..Color = x\n",
+                              "Form description, line 2: invalid property name"},
+                    Malformed{"DuplicateName", "Sheet1: TSheet\nProbe1: TProbe\nProbe1: TProbe\n",
+                              "Form description, line 3: duplicate name Probe1"},
+                    Malformed{"FieldOfOtherClass", "Sheet1: TSheet\nProbe1: TOther\n",
+                              "Form description, line 2: Probe1 is not a TProbe"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FormReaderTest, ComponentsReadBeforeAFaultAreOwnedAndFreed) {

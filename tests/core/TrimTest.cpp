@@ -1,6 +1,6 @@
-#include "core/Trim.h"
-
 #include <gtest/gtest.h>
+
+#include "core/Trim.h"
 
 namespace {
 
@@ -12,7 +12,9 @@ struct TrimCase {
   std::string expected;
 };
 
-void PrintTo(const TrimCase& param, std::ostream* out) { *out << param.name; }
+void PrintTo(const TrimCase& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class TrimTest : public testing::TestWithParam<TrimCase> {};
 
@@ -22,7 +24,8 @@ TEST_P(TrimTest, TrimsBytesUpToSpaceFromBothEnds) {
 
 std::string AllBlanks() {
   std::string blanks;
-  for (int byte = 0x00; byte <= 0x20; ++byte) blanks += static_cast<char>(byte);
+  for (int byte = 0x00; byte <= 0x20; ++byte)
+    blanks += static_cast<char>(byte);
   return blanks;
 }
 

@@ -1,8 +1,7 @@
-#include "net/SocketErrors.h"
-
 #include <gtest/gtest.h>
 
 #include "net/IdException.h"
+#include "net/SocketErrors.h"
 
 namespace {
 

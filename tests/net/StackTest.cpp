@@ -1,10 +1,9 @@
-#include "net/IdStack.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "net/IdException.h"
+#include "net/IdStack.h"
 #include "net/IdUDPClient.h"
 
 namespace {
@@ -28,15 +27,17 @@ struct Resolution {
   std::array<std::uint8_t, 4> address;
 };
 
-void PrintTo(const Resolution& param, std::ostream* out) { *out << param.host; }
+void PrintTo(const Resolution& param, std::ostream* out) {
+  *out << param.host;
+}
 
 class ResolveIPv4 : public testing::TestWithParam<Resolution> {};
 
 TEST_P(ResolveIPv4, LocalhostAndDottedAddressesNeedNoLookup) {
   const net::sys::IPAddress address = ResolveHost(GetParam().host, Id_IPv4);
   EXPECT_EQ(address.version, Id_IPv4);
-  EXPECT_TRUE(std::equal(GetParam().address.begin(), GetParam().address.end(),
-                         address.bytes.begin()));
+  EXPECT_TRUE(
+      std::equal(GetParam().address.begin(), GetParam().address.end(), address.bytes.begin()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ResolveIPv4,

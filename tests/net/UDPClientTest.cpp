@@ -1,5 +1,3 @@
-#include "net/IdUDPClient.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include "core/FormReader.h"
 #include "core/Published.h"
 #include "net/IdException.h"
+#include "net/IdUDPClient.h"
 #include "net/Loopback.h"
 
 namespace {
@@ -52,7 +51,9 @@ struct Payload {
   std::string bytes;
 };
 
-void PrintTo(const Payload& param, std::ostream* out) { *out << param.name; }
+void PrintTo(const Payload& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class ExactPayload : public UDPClientTest, public testing::WithParamInterface<Payload> {};
 
@@ -61,10 +62,8 @@ TEST_P(ExactPayload, ArrivesAsOneDatagramWithTheTextsBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ExactPayload,
-                         testing::Values(Payload{"Word", "hello"},
-                                         Payload{"InnerBlanks", "a  b"},
-                                         Payload{"Untrimmed", "  hello  "},
-                                         Payload{"Empty", ""},
+                         testing::Values(Payload{"Word", "hello"}, Payload{"InnerBlanks", "a  b"},
+                                         Payload{"Untrimmed", "  hello  "}, Payload{"Empty", ""},
                                          Payload{"NonBreakingSpace", "x\xA0"},
                                          Payload{"Latin1EAcute", "\xE9"},
                                          Payload{"InnerNul", "a\0b"s},
@@ -145,7 +144,8 @@ TEST(UDPClient, SendingWhereNothingListensSucceeds) {
   TIdUDPClient client(nullptr);
   client.SetHost("localhost");
   client.SetPort(UnusedPort());
-  for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(client.Send("nobody hears this"));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NO_THROW(client.Send("nobody hears this"));
 }
 
 TEST_F(UDPClientTest, BroadcastOptionFollowsTheProperty) {
