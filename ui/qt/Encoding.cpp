@@ -22,7 +22,7 @@ bool IsUtf8(const char* encoding) {
 std::size_t Utf8Length(unsigned char lead) {
   if (lead >= 0xF0 && lead <= 0xF4)
     return 4;
-  if (lead >= 0xE0)
+  if (lead >= 0xE0 && lead <= 0xEF)
     return 3;
   if (lead >= 0xC2 && lead <= 0xDF)
     return 2;

@@ -35,7 +35,8 @@ TEST_F(Soak, HundredThousandCommandsLoseNothing) {
   EXPECT_EQ(form_->IdUDPClient1->Binding(), nullptr);
   EXPECT_EQ(OpenDescriptors(), descriptorsSettled);
   if (kMemoryIsMeasurable) {
-    EXPECT_LE(ResidentBytes(), residentSettled + std::size_t{1024} * 1024) << "resident memory grew";
+    EXPECT_LE(ResidentBytes(), residentSettled + std::size_t{1024} * 1024)
+        << "resident memory grew";
   }
 }
 
