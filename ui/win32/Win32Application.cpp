@@ -1,0 +1,121 @@
+#include <cctype>
+#include <string>
+
+#include "core/Exception.h"
+#include "ui/Backend.h"
+#include "ui/win32/Win32.h"
+#include "ui/win32/Win32Peers.h"
+
+namespace ui::sys {
+
+// The process is made aware of the system's DPI (system-wide, not per monitor). The forms then
+// see the screen's real pixels per inch in ScreenPixelsPerInch and scale their fonts, positions
+// and sizes to it themselves when they are read (TForm::ScaleToScreen), and the text stays
+// sharp. Unaware, the program would be told 96 on a screen of more and then be stretched as a
+// bitmap by the system, blurred. Per-monitor awareness is not asked for: a form scales once,
+// when it is read, and does not follow a move to a screen of another DPI.
+void StartApplication(int /*argc*/, char** /*argv*/) {
+  SetProcessDPIAware();
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+}
+
+// The window classes go with the process.
+void EndApplication() noexcept {}
+
+void RunMessageLoop() {
+  MSG message{};
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (HandleDialogKey(message))
+      continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void ShowErrorBox(const AnsiString& caption, const AnsiString& text, FormPeer* owner) {
+  ReleaseCapture();
+  const HWND window = WindowOf(owner);
+  // Owned by the form, the box disables it while it is open; without one, the whole task.
+  const UINT style = MB_ICONERROR | MB_OK | (window == nullptr ? MB_TASKMODAL : 0);
+  MessageBoxA(window, text.c_str(), caption.c_str(), style);
+}
+
+void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK | MB_TASKMODAL);
+}
+
+AnsiString ProgramFileName() {
+  std::string name(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0)
+      return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return name;
+    }
+    name.resize(name.size() * 2);
+  }
+}
+
+// The program is linked at its preferred base and without relocations (see
+// app/win32/Resources.cmake), so a code address is the virtual address that the linker's
+// map and the disassembly show.
+std::uintptr_t ModuleAddress(const void* address) {
+  return reinterpret_cast<std::uintptr_t>(address);
+}
+
+AnsiString LowerCaseAfterFirst(const AnsiString& text) {
+  if (text.empty())
+    return text;
+  AnsiString result = text;
+  const std::size_t first =
+      result.size() > 1 && IsDBCSLeadByte(static_cast<BYTE>(result[0])) ? 2 : 1;
+  if (result.size() > first)
+    CharLowerBuffA(result.data() + first, static_cast<DWORD>(result.size() - first));
+  return result;
+}
+
+int ScreenPixelsPerInch() {
+  const HDC screen = GetDC(nullptr);
+  const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return pixelsPerInch > 0 ? pixelsPerInch : 96;
+}
+
+// The height of "0" in the font, as Delphi's TCanvas.TextHeight measures it: the font's
+// whole cell, tmHeight.
+int TextHeight(const TFont& font) {
+  const HDC screen = GetDC(nullptr);
+  const HFONT gdiFont = CreateGdiFont(font);
+  const HGDIOBJ previous = SelectObject(screen, gdiFont);
+  SIZE size{};
+  GetTextExtentPoint32A(screen, "0", 1, &size);
+  SelectObject(screen, previous);
+  DeleteObject(gdiFont);
+  ReleaseDC(nullptr, screen);
+  return size.cy;
+}
+
+// The resource compiler stores names in upper case, as FindResourceA looks them up.
+std::string_view FindResource(std::string_view name) {
+  const AnsiString notFound = "resource " + AnsiString(name) + " not found";
+  // A name with a NUL would be cut short, and one starting with "#" taken for a number.
+  if (name.empty() || name.find('\0') != std::string_view::npos || name.front() == '#')
+    throw EReadError(notFound);
+  std::string upper(name);
+  for (char& character : upper)
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  const HMODULE module = GetModuleHandleA(nullptr);
+  const HRSRC info = FindResourceA(module, upper.c_str(), RT_RCDATA);
+  const HGLOBAL loaded = info != nullptr ? LoadResource(module, info) : nullptr;
+  const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (data == nullptr)
+    throw EReadError(notFound);
+  return {static_cast<const char*>(data), SizeofResource(module, info)};
+}
+
+}  // namespace ui::sys
