@@ -7,6 +7,7 @@ start_wine_session() {
   export WINEPREFIX="$1/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
   if [[ ! -e $WINEPREFIX/.ready ]]; then
     rm -rf "$WINEPREFIX"
+    mkdir -p "$1"
     # Without Mono and Gecko, which no test uses and which Wine would offer to download.
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
     wineserver -w
