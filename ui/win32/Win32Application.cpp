@@ -86,8 +86,7 @@ int ScreenPixelsPerInch() {
   return pixelsPerInch > 0 ? pixelsPerInch : 96;
 }
 
-// The height of "0" in the font, as Delphi's TCanvas.TextHeight measures it: the font's
-// whole cell, tmHeight.
+// The height of "0" drawn in the font: the font's whole cell, tmHeight.
 int TextHeight(const TFont& font) {
   const HDC screen = GetDC(nullptr);
   const HFONT gdiFont = CreateGdiFont(font);

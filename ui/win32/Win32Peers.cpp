@@ -13,7 +13,7 @@
 #include "ui/win32/Win32.h"
 
 // The form is a top-level window of its own registered class, named after the form's class
-// as Delphi names it (TForm1); its controls are the system's EDIT and BUTTON windows (version 6
+// (TForm1); its controls are the system's EDIT and BUTTON windows (version 6
 // of the common controls, which the program's manifest asks for), created with the "A"
 // functions so that their texts are bytes in the system's ANSI code page. Keyboard navigation
 // is done in the message loop, as a dialog box's would be (see HandleKey).
