@@ -1,0 +1,149 @@
+#include "ui/win32/Win32Controls.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/Exception.h"
+#include "ui/Backend.h"
+#include "ui/Controls.h"
+#include "ui/win32/Win32.h"
+#include "ui/win32/Win32Form.h"
+#include "ui/win32/Win32Internal.h"
+
+namespace ui::sys {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+
+}  // namespace
+
+// --- Win32Control ---
+
+Win32Control::Win32Control(Win32FormPeer& form, const char* windowClass, DWORD style, DWORD exStyle)
+    : form_(form) {
+  const HWND parent = form.Handle();
+  hwnd_ = CreateWindowExA(
+      exStyle, windowClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.NextControlId())), Instance(), nullptr);
+  if (hwnd_ == nullptr)
+    throw Exception("Error creating window");
+  SetWindowSubclass(hwnd_, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
+  form.Add(*this);
+}
+
+Win32Control::~Win32Control() {
+  form_.Remove(*this);
+  if (hwnd_ != nullptr) {
+    RemoveWindowSubclass(hwnd_, &SubclassProc, kSubclassId);
+    DestroyWindow(hwnd_);
+  }
+}
+
+LRESULT Win32Control::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS)
+    form_.ControlFocused(hwnd_);
+  return DefSubclassProc(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR /*id*/, DWORD_PTR data) {
+  auto* control = reinterpret_cast<Win32Control*>(data);
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, &SubclassProc, kSubclassId);
+    control->hwnd_ = nullptr;
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+  return control->Message(message, wParam, lParam);
+}
+
+// --- the controls ---
+
+namespace {
+
+// A control peer of either kind over a Win32Control.
+template <class Peer>
+class Win32ControlPeer : public Peer, public Win32Control {
+ public:
+  using Win32Control::Win32Control;
+
+  // The name is the program's own: Win32 controls show none.
+  void SetName(const AnsiString& /*name*/) override {}
+  void SetBounds(const TRect& r) override {
+    MoveWindow(hwnd_, r.Left, r.Top, r.Width, r.Height, TRUE);
+  }
+  void SetFocus() override { ::SetFocus(hwnd_); }
+  bool Focused() const override { return hwnd_ != nullptr && GetFocus() == hwnd_; }
+};
+
+class Win32EditPeer : public Win32ControlPeer<EditPeer> {
+ public:
+  explicit Win32EditPeer(Win32FormPeer& form)
+      : Win32ControlPeer(form, "EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
+    // 0 lifts the limit of 30000 characters to the largest a single-line edit takes.
+    SendMessageA(hwnd_, EM_SETLIMITTEXT, 0, 0);
+  }
+
+  AnsiString Text() const override {
+    const int length = GetWindowTextLengthA(hwnd_);
+    if (length <= 0)
+      return {};
+    AnsiString text(static_cast<std::size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(hwnd_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return text;
+  }
+  void SetText(const AnsiString& text) override { SetWindowTextA(hwnd_, text.c_str()); }
+
+ protected:
+  // Every focus selects the whole text, except one that a left press on the box gives: the
+  // edit takes the focus while it handles the press, after placing the caret.
+  LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_LBUTTONDOWN: {
+        leftPress_ = true;
+        const LRESULT result = Win32ControlPeer::Message(message, wParam, lParam);
+        leftPress_ = false;
+        return result;
+      }
+      case WM_SETFOCUS: {
+        const LRESULT result = Win32ControlPeer::Message(message, wParam, lParam);
+        if (!leftPress_)
+          SendMessageA(hwnd_, EM_SETSEL, 0, -1);
+        return result;
+      }
+      default:
+        return Win32ControlPeer::Message(message, wParam, lParam);
+    }
+  }
+
+ private:
+  bool leftPress_ = false;
+};
+
+class Win32ButtonPeer : public Win32ControlPeer<ButtonPeer> {
+ public:
+  Win32ButtonPeer(TButton& button, Win32FormPeer& form)
+      : Win32ControlPeer(form, "BUTTON", BS_PUSHBUTTON, 0), button_(button) {}
+
+  void SetCaption(const AnsiString& caption) override { SetWindowTextA(hwnd_, caption.c_str()); }
+  void Notified(WORD code) override {
+    if (code == BN_CLICKED)
+      button_.Click();
+  }
+
+ private:
+  TButton& button_;
+};
+
+}  // namespace
+
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& /*edit*/, FormPeer& parent) {
+  return std::make_unique<Win32EditPeer>(static_cast<Win32FormPeer&>(parent));
+}
+
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& parent) {
+  return std::make_unique<Win32ButtonPeer>(button, static_cast<Win32FormPeer&>(parent));
+}
+
+}  // namespace ui::sys
