@@ -1,0 +1,208 @@
+"""A desktop private to one case: an X server (Xvfb), a window manager (openbox) and a session
+bus, so that focus, keys, clipboard and accessibility belong to that case alone."""
+
+import os
+import re
+import subprocess
+import tempfile
+
+from checks import Failure, expect, poll, run, stop, WAIT
+
+OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
+
+
+class Desktop:
+    def __init__(self, folder, layout="us"):
+        """layout: the keyboard's; xdotool types only the characters that it has."""
+        self.folder = folder
+        self.layout = layout
+        self.processes = []
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=tempfile.mkdtemp(prefix="runtime-",
+                                                                      dir=folder))
+        self.env.pop("WAYLAND_DISPLAY", None)
+        try:
+            self._start_servers()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_servers(self):
+        self.env["DISPLAY"] = f":{self._start_x_server()}"
+        if self.layout != "us":
+            self.tool("setxkbmap", "-layout", self.layout)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus.log")
+        self._start_window_manager()
+
+    def _start(self, command, log_name, **options):
+        options.setdefault("env", self.env)
+        with open(os.path.join(self.folder, log_name), "ab") as log:
+            process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                       **options)
+        self.processes.append(process)
+        return process
+
+    def _start_reporting(self, command, log_name):
+        """Starts a server that writes one line to the descriptor put for "{fd}" in its command
+        once it is ready, and returns that line."""
+        read_end, write_end = os.pipe()
+        try:
+            arguments = [word.replace("{fd}", str(write_end)) for word in command]
+            process = self._start(arguments, log_name, pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        os.set_blocking(read_end, False)
+        text = b""
+
+        def line_written():
+            nonlocal text
+            try:
+                text += os.read(read_end, 4096)
+            except BlockingIOError:
+                pass
+            expect(process.poll() is None, f"{command[0]} ended at start")
+            return text.endswith(b"\n")
+
+        try:
+            poll(line_written, f"{command[0]} to start")
+        finally:
+            os.close(read_end)
+        return text.decode().strip()
+
+    def _start_x_server(self):
+        """Starts Xvfb on a free display and returns its number. The number is chosen here:
+        servers that pick one themselves (-displayfd) and start at the same time write their
+        keyboard maps to the same file, and one of them fails."""
+        for number in free_display_numbers():
+            try:
+                return self._start_reporting([
+                    "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24", "-dpi", "96",
+                    "-nolisten", "tcp", "-displayfd", "{fd}"], "xvfb.log")
+            except Failure:
+                if os.path.exists(f"/tmp/.X{number}-lock"):
+                    continue  # taken meanwhile by another server
+                raise
+        raise Failure("no free X display")
+
+    def _start_window_manager(self):
+        # Openbox runs its start-up command once it manages windows: a window mapped before
+        # then may never be shown.
+        ready = os.path.join(self.folder, "window-manager-ready")
+        keys_live = os.path.join(self.folder, "window-manager-keys-live")
+        self._start(["openbox", "--config-file", OPENBOX_CONFIG, "--startup", f"touch {ready}"],
+                    "openbox.log", env=dict(self.env, E2E_KEYS_LIVE=keys_live))
+        poll(lambda: os.path.exists(ready), "the window manager")
+
+        # The first key from xdotool makes the server switch to the keyboard map of xdotool's
+        # device and tell every client; openbox then grabs its keys anew, and a key that comes
+        # meanwhile, such as Alt+F4, is lost. A probe key is pressed until it works.
+        def probe_works():
+            self.key("super+F12")
+            try:
+                return poll(lambda: os.path.exists(keys_live), "the probe key", timeout=0.5)
+            except Failure:
+                return False
+
+        poll(probe_works, "the window manager's key bindings")
+
+    def tool(self, *command, check=True, **options):
+        return run(*command, check=check, env=self.env, timeout=WAIT, **options)
+
+    def xdotool(self, *arguments):
+        return self.tool("xdotool", *arguments).stdout.split()
+
+    def windows(self, pid, name):
+        """Ids of the visible windows of a process with this exact name."""
+        # --all: xdotool otherwise takes windows that meet any one of the conditions.
+        result = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                           "--name", f"^{re.escape(name)}$", check=False)
+        return [int(word) for word in result.stdout.split()]
+
+    def find_window(self, pid, name, timeout=WAIT):
+        """The visible window of a process with this exact name, once it has the keyboard."""
+        window = poll(lambda: self.windows(pid, name), f"window {name!r} of process {pid}",
+                      timeout)[-1]
+        poll(lambda: self.focused_window() == window, f"window {name!r} to get the focus")
+        return window
+
+    def visible(self, window):
+        result = self.tool("xwininfo", "-id", str(window), check=False)
+        return "Map State: IsViewable" in result.stdout
+
+    def focused_window(self):
+        words = self.xdotool("getwindowfocus", "-f")
+        return int(words[0]) if words else None
+
+    def client_size(self, window):
+        geometry = self.tool("xdotool", "getwindowgeometry", str(window)).stdout
+        match = re.search(r"Geometry: (\d+)x(\d+)", geometry)
+        return (int(match[1]), int(match[2])) if match else None
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", "--delay", "20", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--clearmodifiers", "--delay", "10", "--", text)
+
+    def window_name(self, window):
+        return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
+
+    def screenshot(self, window, path):
+        self.tool("import", "-window", str(window), path)
+
+    def paste(self, text):
+        """Pastes the text into the focused box with Ctrl+V, over all its text selected.
+
+        Wine learns that the clipboard has a new owner a moment after it has, and a paste
+        before then pastes nothing: so a paste counts once the text was asked for, and is tried
+        again, over the box's text selected anew, until it was."""
+        owner = ClipboardOwner(self, text)
+        self.processes.append(owner.process)
+
+        def pasted():
+            served = owner.served()
+            self.key("ctrl+v")
+            try:
+                return poll(lambda: owner.served() > served, "the paste to ask for the text",
+                            timeout=1.0)
+            except Failure:
+                self.key("Tab", "shift+Tab")  # keyboard focus selects all
+                return False
+
+        poll(pasted, "a paste of the clipboard's text")
+
+    def close(self):
+        for process in reversed(self.processes):
+            stop(process)
+
+
+def free_display_numbers():
+    """Display numbers without a server, from one that this process's id makes likely free of
+    other cases started at the same time."""
+    first = 100 + os.getpid() % 400
+    for number in range(first, first + 200):
+        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
+                f"/tmp/.X11-unix/X{number}"):
+            yield number
+
+
+class ClipboardOwner:
+    """xclip, holding the clipboard with a text and counting who has asked for it."""
+
+    def __init__(self, desktop, text):
+        self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen(
+                ["xclip", "-verbose", "-quiet", "-i", "-selection", "clipboard"],
+                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=log, env=desktop.env)
+        self.process.stdin.write(text.encode())
+        self.process.stdin.close()
+        poll(lambda: self._waits() > 0, "xclip to hold the clipboard")
+
+    def _waits(self):
+        with open(self.log) as log:
+            return log.read().count("Waiting for selection request number")
+
+    def served(self):
+        """The requests for the text served so far."""
+        return self._waits() - 1
