@@ -5,74 +5,10 @@
 
 #include "core/Exception.h"
 #include "core/FormReader.h"
-#include "core/Published.h"
 #include "fuzz/Require.h"
+#include "tests/core/ProbeSheet.h"
 
 namespace {
-
-// A component with a property of every kind of value and an event.
-class TProbe : public TComponent {
- public:
-  DECLARE_CLASS_NAME(TProbe)
-  using TComponent::TComponent;
-
-  void SetProperty(std::string_view name, const PropertyValue& value) override {
-    if (name == "Count") {
-      count = value.AsInteger();
-    } else if (name == "Text") {
-      text = value.AsString();
-    } else if (name == "Enabled") {
-      enabled = value.AsBoolean();
-    } else if (name == "Font.Color") {
-      colour = value.AsIdentifier();
-    } else if (name == "OnFire") {
-      onFire = Root().FindMethod(value.AsIdentifier());
-    } else {
-      TComponent::SetProperty(name, value);
-    }
-  }
-
-  int count = 0;
-  AnsiString text;
-  bool enabled = false;
-  AnsiString colour;
-  TNotifyEvent onFire;
-
- private:
-  // The sheet's own OnFire is looked up in the sheet itself.
-  TComponent& Root() {
-    if (Owner() != nullptr)
-      return *Owner();
-    return *this;
-  }
-};
-
-class TOther : public TComponent {
- public:
-  DECLARE_CLASS_NAME(TOther)
-  using TComponent::TComponent;
-};
-
-class TSheet : public TProbe {
- public:
-  DECLARE_CLASS_NAME(TSheet)
-  using TProbe::TProbe;
-
-  TProbe* Probe1 = nullptr;
-  TProbe* Probe2 = nullptr;
-  TOther* Other1 = nullptr;
-  int fired = 0;
-
-  void Probe1Fire(TObject*) { ++fired; }
-
-  const PublishedTable* Published() const noexcept override {
-    static const PublishedTable table{
-        {PublishField("Probe1", &TSheet::Probe1), PublishField("Probe2", &TSheet::Probe2),
-         PublishField("Other1", &TSheet::Other1)},
-        {PublishMethod("Probe1Fire", &TSheet::Probe1Fire)}};
-    return &table;
-  }
-};
 
 // A bound field points at the owned component of its name.
 void RequireBound(const TSheet& sheet, const TComponent* field, std::string_view name) {

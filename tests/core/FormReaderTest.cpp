@@ -5,80 +5,19 @@
 
 #include "core/Exception.h"
 #include "core/FormReader.h"
-#include "core/Published.h"
+#include "tests/core/ProbeSheet.h"
 
 namespace {
 
 std::vector<std::string> journal;
 
-// A component that records what the reader does to it.
-class TProbe : public TComponent {
- public:
-  DECLARE_CLASS_NAME(TProbe)
-  using TComponent::TComponent;
-
-  void SetProperty(std::string_view name, const PropertyValue& value) override {
-    if (name == "Count") {
-      count = value.AsInteger();
-    } else if (name == "Text") {
-      text = value.AsString();
-    } else if (name == "Enabled") {
-      enabled = value.AsBoolean();
-    } else if (name == "Font.Color") {
-      colour = value.AsIdentifier();
-    } else if (name == "OnFire") {
-      onFire = Owner()->FindMethod(value.AsIdentifier());
-    } else {
-      TComponent::SetProperty(name, value);
-    }
-    journal.push_back(Name() + "." + std::string(name) + (Loading() ? " while loading" : ""));
-  }
-  void Loaded() override {
-    TComponent::Loaded();
-    journal.push_back(Name() + " loaded");
-  }
-
-  int count = 0;
-  std::string text;
-  bool enabled = false;
-  std::string colour;
-  TNotifyEvent onFire;
-};
-
-class TOther : public TComponent {
- public:
-  DECLARE_CLASS_NAME(TOther)
-  using TComponent::TComponent;
-};
-
-class TSheet : public TProbe {
- public:
-  DECLARE_CLASS_NAME(TSheet)
-  using TProbe::TProbe;
-
-  TProbe* Probe1 = nullptr;
-  TProbe* Probe2 = nullptr;
-  TOther* Other1 = nullptr;
-  int fired = 0;
-  TObject* firedBy = nullptr;
-
-  void Probe1Fire(TObject* sender) {
-    ++fired;
-    firedBy = sender;
-  }
-
-  const PublishedTable* Published() const noexcept override {
-    static const PublishedTable table{
-        {PublishField("Probe1", &TSheet::Probe1), PublishField("Probe2", &TSheet::Probe2),
-         PublishField("Other1", &TSheet::Other1)},
-        {PublishMethod("Probe1Fire", &TSheet::Probe1Fire)}};
-    return &table;
-  }
-};
-
 class FormReaderTest : public testing::Test {
  protected:
-  void SetUp() override { journal.clear(); }
+  void SetUp() override {
+    journal.clear();
+    TProbe::journal = &journal;
+  }
+  void TearDown() override { TProbe::journal = nullptr; }
   TSheet sheet{nullptr};
 };
 
