@@ -33,7 +33,7 @@ class TProbe : public TComponent {
     Note(std::string(name) + (Loading() ? " while loading" : ""));
   }
   void Loaded() override {
-    TComponent::Loaded();
+    this->TComponent::Loaded();
     Note("loaded");
   }
 
@@ -49,7 +49,11 @@ class TProbe : public TComponent {
       journal->push_back(Name() + (what == "loaded" ? " " : ".") + what);
   }
   // The sheet's own OnFire is looked up in the sheet itself.
-  TComponent& Root() { return Owner() != nullptr ? *Owner() : *this; }
+  TComponent& Root() {
+    if (Owner() != nullptr)
+      return *Owner();
+    return *this;
+  }
 };
 
 class TOther : public TComponent {
