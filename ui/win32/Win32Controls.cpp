@@ -27,7 +27,10 @@ Win32Control::Win32Control(Win32FormPeer& form, const char* windowClass, DWORD s
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.NextControlId())), Instance(), nullptr);
   if (hwnd_ == nullptr)
     throw Exception("Error creating window");
-  SetWindowSubclass(hwnd_, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  if (!SetWindowSubclass(hwnd_, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    DestroyWindow(hwnd_);
+    throw Exception("Error creating window");
+  }
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
   form.Add(*this);
 }

@@ -131,7 +131,7 @@ void Win32FormPeer::SetColor(TColor color) {
   const HBRUSH brush =
       system ? GetSysColorBrush(color & 0xFF) : CreateSolidBrush(ToColorRef(color));
   if (brush == nullptr)
-    return;
+    throw Exception("Error creating brush");
   if (ownBrush_)
     DeleteObject(brush_);
   brush_ = brush;
@@ -279,9 +279,13 @@ LRESULT Win32FormPeer::Message(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HFONT CreateGdiFont(const TFont& font) {
-  return CreateFontA(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                     static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+  const HFONT created =
+      CreateFontA(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                  static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+  if (created == nullptr)
+    throw Exception("Error creating font");
+  return created;
 }
 
 HWND WindowOf(FormPeer* peer) {
