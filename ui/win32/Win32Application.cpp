@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "ui/Backend.h"
 #include "ui/win32/Win32.h"
+#include "ui/win32/Win32Internal.h"
 #include "ui/win32/Win32Peers.h"
 
 namespace ui::sys {
@@ -108,7 +109,7 @@ std::string_view FindResource(std::string_view name) {
   std::string upper(name);
   for (char& character : upper)
     character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-  const HMODULE module = GetModuleHandleA(nullptr);
+  const HMODULE module = Instance();
   const HRSRC info = FindResourceA(module, upper.c_str(), RT_RCDATA);
   const HGLOBAL loaded = info != nullptr ? LoadResource(module, info) : nullptr;
   const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
