@@ -7,6 +7,7 @@ import functools
 import re
 import sys
 
+from cases import press_button, sends_what_the_box_holds, typing, window_manager_close_exits_0
 from checks import expect, expect_equal, poll
 from message_box import accessible_contents
 from session import Session, main
@@ -27,22 +28,6 @@ class LinuxSession(Session):
         program = self.start_program()
         program.main_window()
         return program
-
-
-def press_button(desktop):
-    """From the box: to the button, and press it."""
-    desktop.key("Tab", "space")
-
-
-def sends_what_the_box_holds(edit, expected, session):
-    session.started()
-    edit(session.desktop)
-    press_button(session.desktop)
-    expect_equal(session.listener.receive()[0], expected, "datagram")
-
-
-def type_padded_hello(desktop):
-    desktop.type("  hello  ")  # over the selected "Edit1"
 
 
 def empty_the_box(desktop):
@@ -104,15 +89,6 @@ def oversize_text_fails_and_the_next_command_reuses_the_socket(session):
     poll(lambda: not program.udp_sockets(), "the socket to close")
 
 
-def window_manager_close_exits_0(session):
-    program = session.started()
-    desktop = session.desktop
-    expect_equal(desktop.client_size(program.window), (554, 292), "client size")
-    desktop.screenshot(program.window, session.shot("udpline.png"))
-    desktop.key("alt+F4")
-    expect_equal(program.exit_code(), 0, "exit code")
-
-
 STARTUP_ERROR = re.compile(
     r"Exception EIdSocketError in module udpline at (?P<address>[0-9A-F]{16})\.\r\n"
     r"Socket Error # 10013\r\nAccess denied\.\r\n")
@@ -135,7 +111,7 @@ def refused_socket_at_start_up_exits_1(session):
 
 
 CASES = {
-    "sends_the_trimmed_text": functools.partial(sends_what_the_box_holds, type_padded_hello,
+    "sends_the_trimmed_text": functools.partial(sends_what_the_box_holds, typing("  hello  "),
                                                 b"hello"),
     "empty_box_sends_an_empty_datagram": functools.partial(sends_what_the_box_holds,
                                                            empty_the_box, b""),
@@ -144,7 +120,8 @@ CASES = {
         one_socket_from_start_up_then_one_per_command,
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         oversize_text_fails_and_the_next_command_reuses_the_socket,
-    "window_manager_close_exits_0": window_manager_close_exits_0,
+    "window_manager_close_exits_0": functools.partial(window_manager_close_exits_0,
+                                                      "udpline.png"),
     "refused_socket_at_start_up_exits_1": refused_socket_at_start_up_exits_1,
 }
 

@@ -12,6 +12,7 @@ import os
 import shutil
 import sys
 
+from cases import press_button, sends_what_the_box_holds, typing, window_manager_close_exits_0
 from checks import expect_equal, poll, run
 from message_box import parse_copied_box
 from session import Session, main
@@ -93,17 +94,6 @@ class WineSession(Session):
         shutil.rmtree(self.prefix, ignore_errors=True)
 
 
-def press_button(desktop):
-    desktop.key("Tab", "space")
-
-
-def sends(text, expected, session):
-    session.started()
-    session.desktop.type(text)  # over the selected "Edit1"
-    press_button(session.desktop)
-    expect_equal(session.listener.receive()[0], expected, "datagram")
-
-
 def oversize_text_shows_the_error_and_the_next_command_sends(session):
     program = session.started()
     desktop = session.desktop
@@ -121,21 +111,14 @@ def oversize_text_shows_the_error_and_the_next_command_sends(session):
     expect_equal(session.listener.receive()[0], b"after", "datagram after the failure")
 
 
-def window_manager_close_exits_0(session):
-    program = session.started()
-    desktop = session.desktop
-    expect_equal(desktop.client_size(program.window), (554, 292), "client size")
-    desktop.screenshot(program.window, session.shot("udpline-wine.png"))
-    desktop.key("alt+F4")
-    expect_equal(program.exit_code(), 0, "exit code")
-
-
 CASES = {
-    "sends_the_trimmed_text": functools.partial(sends, "  hello  ", b"hello"),
-    "sends_windows_1252": functools.partial(sends, "é", b"\xe9"),
+    "sends_the_trimmed_text": functools.partial(sends_what_the_box_holds, typing("  hello  "),
+                                                b"hello"),
+    "sends_windows_1252": functools.partial(sends_what_the_box_holds, typing("é"), b"\xe9"),
     "oversize_text_shows_the_error_and_the_next_command_sends":
         oversize_text_shows_the_error_and_the_next_command_sends,
-    "window_manager_close_exits_0": window_manager_close_exits_0,
+    "window_manager_close_exits_0": functools.partial(window_manager_close_exits_0,
+                                                      "udpline-wine.png"),
 }
 
 
