@@ -46,13 +46,13 @@ std::string Convert(std::string_view input, const char* to, const char* from) {
   std::size_t inLeft = input.size();
   char* out = output.data();
   std::size_t outLeft = output.size();
+  const bool fromUtf8 = IsUtf8(from);
   while (inLeft > 0) {
     if (iconv(converter.get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) {
       break;
     }
     if (errno != EILSEQ && errno != EINVAL)
       break;
-    const bool fromUtf8 = IsUtf8(from);
     const std::size_t skipped =
         fromUtf8 ? std::min(inLeft, Utf8Length(static_cast<unsigned char>(*in))) : 1;
     in += skipped;
