@@ -132,7 +132,7 @@ class WaylandDesktop:
         read_end, write_end = os.pipe()
         try:
             arguments = [word.replace("{fd}", str(write_end)) for word in command]
-            process = self._start(arguments, log_name, pass_fds=(write_end,))
+            self._start(arguments, log_name, pass_fds=(write_end,))
         finally:
             os.close(write_end)
         line = b""
@@ -196,7 +196,8 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         self._seat_answer(self.seat, "done")
 
     def tool(self, *command, check=True, **options):
-        """Runs a command as root, in the desktop's environment."""
+        """Runs a command with the test's own rights (as root: root's), in the desktop's
+        environment."""
         return run(*command, check=check, env=self.env, timeout=WAIT, **options)
 
     def client(self, *command, check=True, **options):
