@@ -3,7 +3,7 @@ seat with a pointer and a keyboard, offering what desktop.Desktop offers on X, s
 cases run on either.
 
 wlroots compositors refuse to run as root. As root, the compositor, the session bus, the
-program and every Wayland client that drives it (wtype, wl-copy, grim) run as an unprivileged
+program and every Wayland client that drives it (the seat, wl-copy, grim) run as an unprivileged
 user made for the tests, which the case's network namespace still holds; the test itself stays
 root, to read the program's descriptors, to set its limits and to ask the buses. Started as
 anyone else, everything runs as that user."""
@@ -21,9 +21,13 @@ from checks import Failure, expect, poll, run, stop, WAIT
 
 USER = "udpline-e2e"
 SEAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_seat.py")
-# The X names of the modifiers as wtype names them, and as masks of the compositor's keymap.
-MODIFIERS = {"shift": "shift", "ctrl": "ctrl", "control": "ctrl", "alt": "alt", "super": "logo"}
-MODIFIER_MASKS = {"shift": 1, "ctrl": 4, "alt": 8, "logo": 64}
+# The modifiers as xdotool names them, as masks of the seat's keymap.
+MODIFIERS = {"shift": 1, "ctrl": 4, "control": 4, "alt": 8, "super": 64}
+TYPED_KEYS = {"\n": "Return", "\t": "Tab"}
+
+
+def modifier_mask(names):
+    return sum(MODIFIERS[name.lower()] for name in names)
 
 
 def test_user():
@@ -39,8 +43,9 @@ def test_user():
 
 class WaylandDesktop:
     def __init__(self, folder, layout="us", dpi=96):
-        """layout: the keyboard's; wtype brings a keymap with each character it types, so any
-        text can be typed whatever the layout. dpi: the output's scale is dpi / 96."""
+        """layout: the compositor's keyboard layout; the seat's keyboard has a key for each
+        character it types, so any text can be typed whatever the layout. dpi: the output's
+        scale is dpi / 96."""
         self.folder = os.path.abspath(folder)
         self.layout = layout
         self.scale = dpi / 96
@@ -58,12 +63,26 @@ class WaylandDesktop:
         for name in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SWAYSOCK",
                      "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             self.env.pop(name, None)
+        if "ASAN_OPTIONS" in self.env:
+            self._suppress_toolkit_leaks()
         self.ipc_socket = os.path.join(self.runtime, "sway-ipc.sock")
         try:
             self._start_servers()
         except BaseException:
             self.close()
             raise
+
+    def _suppress_toolkit_leaks(self):
+        """Qt's Wayland plugin leaves its connection's objects and Mesa's set-up unfreed at exit,
+        which LeakSanitizer reports as the program's. Their stacks pass through the plugin only
+        once unwound in full, not with the fast unwinder."""
+        path = os.path.join(self.folder, "lsan-suppressions.txt")
+        with open(path, "w") as out:
+            out.write("leak:libQt6WaylandClient.so\nleak:libwayland-client.so\n")
+        os.chmod(path, 0o644)
+        self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+        self.env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [self.env.get("LSAN_OPTIONS"), f"suppressions={path}"]))
 
     def _user_folder(self, path):
         """Gives the folder to the user, mode 0700 as the runtime folder must be; the case's
@@ -261,24 +280,16 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
 
     def key(self, *keys):
         """Presses keys named as xdotool names them: "Return", "shift+Tab", "ctrl+v"."""
-        arguments = []
+        words = []
         for key in keys:
             *modifiers, name = key.split("+")
-            modifiers = [MODIFIERS[modifier.lower()] for modifier in modifiers]
-            for modifier in modifiers:
-                arguments += ["-M", modifier]
-            arguments += ["-k", name]
-            for modifier in reversed(modifiers):
-                arguments += ["-m", modifier]
-        self._wtype(arguments)
+            keysym = f"U{ord(name):04X}" if len(name) == 1 else name  # as type() names it
+            words.append(f"{modifier_mask(modifiers)}:{keysym}")
+        self._seat_command("keys " + " ".join(words))
 
     def type(self, text):
-        self._wtype(["--", text])
-
-    def _wtype(self, arguments):
-        # Each wtype is a new keyboard with a keymap of its own: while the compositor hands the
-        # program the new keymap, the first key may be lost, so the first key is a spare one.
-        self.client("wtype", "-M", "shift", "-m", "shift", *arguments)
+        keysyms = [TYPED_KEYS.get(character, f"U{ord(character):04X}") for character in text]
+        self._seat_command("keys " + " ".join(f"0:{keysym}" for keysym in keysyms))
 
     def click(self, window, x, y, button=1, modifiers=()):
         """A press and release of a mouse button (1 left, 2 middle, 3 right) at a point of the
@@ -286,7 +297,7 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         left, top, _, _ = self._client_area(window)
         self.swaymsg("seat", "-", "cursor", "set", f"{left + x / self.scale:g}",
                      f"{top + y / self.scale:g}")
-        mask = sum(MODIFIER_MASKS[MODIFIERS[modifier.lower()]] for modifier in modifiers)
+        mask = modifier_mask(modifiers)
         if mask:
             self._seat_command(f"modifiers {mask}")
         self.swaymsg("seat", "-", "cursor", "press", f"button{button}")

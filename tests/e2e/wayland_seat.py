@@ -4,11 +4,18 @@
 
 Run as the compositor's user with WAYLAND_DISPLAY set. It adds a virtual pointer, so that the
 seat offers a pointer to the clients and the compositor's own cursor commands reach them, and a
-virtual keyboard that holds modifiers while a button is pressed. It prints "ready" once both are
-in place, then reads commands from standard input, one a line, and answers each with "done"
-once the compositor has taken it:
+virtual keyboard that types everything the tests type. It prints "ready" once both are in place,
+then reads commands from standard input, one a line, and answers each with "done" once the
+compositor has taken it:
 
-    modifiers MASK    the keyboard's depressed modifiers (1 Shift, 4 Control, 8 Alt, 64 Super)
+    keys MASK:KEYSYM ...   presses and releases each key with the modifiers of MASK held
+                           (1 Shift, 4 Control, 8 Alt, 64 Super); KEYSYM as xkbcommon names it
+    modifiers MASK         holds the modifiers of MASK, as while a mouse button is pressed
+
+One keyboard with one keymap serves the whole session: a new keyboard, or a new keymap, reaches
+each client as a keymap in a new descriptor, which a client without one free loses its
+connection over, and which the client may not have taken yet when the next key comes. The
+keymap has a key for every keysym; a keysym it lacks gets a key in a new keymap.
 
 It ends, and the devices go, when standard input closes. Speaks the Wayland wire protocol
 itself, so that the tests need no client library."""
@@ -18,15 +25,15 @@ import socket
 import struct
 import sys
 import tempfile
+import time
 
 DISPLAY = 1  # wl_display's object id
-KEYMAP = b"""xkb_keymap {
-    xkb_keycodes { include "evdev+aliases(qwerty)" };
-    xkb_types { include "complete" };
-    xkb_compat { include "complete" };
-    xkb_symbols { include "pc+us+inet(evdev)" };
-};\0"""
 XKB_V1 = 1  # wl_keyboard keymap format
+NAMED_KEYS = ["Tab", "ISO_Left_Tab", "Return", "KP_Enter", "space", "BackSpace", "Delete",
+              "Escape", "Insert", "Home", "End", "Prior", "Next", "Left", "Right", "Up", "Down",
+              "Menu", *(f"F{number}" for number in range(1, 13))]
+# Printable ASCII, Latin-1 and the rest of Windows-1252: what the cases type.
+CHARACTERS = [*range(0x20, 0x7F), *range(0xA0, 0x100), *map(ord, "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ")]
 
 
 def string(text):
@@ -100,6 +107,47 @@ class Connection:
         return new
 
 
+class Keyboard:
+    """A virtual keyboard whose keymap gives each keysym a key of its own, with one level; the
+    modifiers are set apart from the keys."""
+
+    def __init__(self, connection, manager, seat):
+        self.connection = connection
+        self.id = connection.new_id()
+        connection.send(manager, 0, struct.pack("=II", seat, self.id))
+        self.keysyms = NAMED_KEYS + [f"U{code:04X}" for code in CHARACTERS]
+        self.upload()
+
+    def upload(self):
+        keycodes = "".join(f"<K{index}> = {index + 9};\n"
+                           for index in range(len(self.keysyms)))
+        symbols = "".join(f"key <K{index}> {{[ {keysym} ]}};\n"
+                          for index, keysym in enumerate(self.keysyms))
+        keymap = (f"xkb_keymap {{\nxkb_keycodes {{ minimum = 8; maximum = "
+                  f"{len(self.keysyms) + 9};\n{keycodes}}};\n"
+                  f"xkb_types {{ include \"complete\" }};\n"
+                  f"xkb_compat {{ include \"complete\" }};\n"
+                  f"xkb_symbols {{\n{symbols}}};\n}};\n").encode() + b"\0"
+        with tempfile.TemporaryFile() as file:
+            file.write(keymap)
+            file.flush()
+            self.connection.send(self.id, 0, struct.pack("=II", XKB_V1, len(keymap)),
+                                 fds=(file.fileno(),))
+            self.connection.roundtrip()
+
+    def modifiers(self, mask):
+        self.connection.send(self.id, 2, struct.pack("=IIII", mask, 0, 0, 0))
+
+    def key(self, keysym):
+        if keysym not in self.keysyms:
+            self.keysyms.append(keysym)
+            self.upload()
+        code = self.keysyms.index(keysym) + 1  # evdev's, 8 below xkb's
+        for state in (1, 0):
+            milliseconds = time.monotonic_ns() // 1000000 & 0xFFFFFFFF
+            self.connection.send(self.id, 1, struct.pack("=III", milliseconds, code, state))
+
+
 def main():
     path = os.path.join(os.environ["XDG_RUNTIME_DIR"], os.environ["WAYLAND_DISPLAY"])
     connection = Connection(path)
@@ -108,19 +156,20 @@ def main():
     pointers = connection.bind(registry, found, "zwlr_virtual_pointer_manager_v1")
     keyboards = connection.bind(registry, found, "zwp_virtual_keyboard_manager_v1")
     connection.send(pointers, 0, struct.pack("=II", 0, connection.new_id()))  # the default seat
-    keyboard = connection.new_id()
-    connection.send(keyboards, 0, struct.pack("=II", seat, keyboard))
-    with tempfile.TemporaryFile() as keymap:
-        keymap.write(KEYMAP)
-        keymap.flush()
-        connection.send(keyboard, 0, struct.pack("=II", XKB_V1, len(KEYMAP)),
-                        fds=(keymap.fileno(),))
-        connection.roundtrip()
+    keyboard = Keyboard(connection, keyboards, seat)
     print("ready", flush=True)
     for line in sys.stdin:
         command, *words = line.split()
         if command == "modifiers":
-            connection.send(keyboard, 2, struct.pack("=IIII", int(words[0]), 0, 0, 0))
+            keyboard.modifiers(int(words[0]))
+        elif command == "keys":
+            for word in words:
+                mask, keysym = word.split(":")
+                if int(mask):
+                    keyboard.modifiers(int(mask))
+                keyboard.key(keysym)
+                if int(mask):
+                    keyboard.modifiers(0)
         connection.roundtrip()
         print("done", flush=True)
 
