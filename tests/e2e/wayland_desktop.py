@@ -97,7 +97,9 @@ class WaylandDesktop:
     def command(self, argv):
         """The command that runs argv as the desktop's user. It executes argv in the same
         process (setpriv changes the user and then execs), so the process started with it has
-        the program's own id: its /proc entries and limits are the program's."""
+        the program's own id: its /proc entries and limits are the program's. Tools that act
+        on the program as its owner, such as prlimit, run through it too: root may lack the
+        capability to change another user's limits (CAP_SYS_RESOURCE, in a container)."""
         if os.geteuid() != 0:
             return list(argv)
         return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
