@@ -105,6 +105,11 @@ class Desktop:
 
         poll(probe_works, "the window manager's key bindings")
 
+    def command(self, argv):
+        """The command that starts argv on this desktop: argv itself, run as this process's
+        user."""
+        return list(argv)
+
     def tool(self, *command, check=True, **options):
         return run(*command, check=check, env=self.env, timeout=WAIT, **options)
 
@@ -146,6 +151,27 @@ class Desktop:
 
     def window_name(self, window):
         return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
+
+    def click(self, window, x, y, button=1, modifiers=()):
+        """A press and release of a mouse button (1 left, 2 middle, 3 right) at a point of the
+        window's client area, with these modifiers held ("shift", "ctrl")."""
+        self.xdotool("mousemove", "--window", str(window), str(x), str(y))
+        for modifier in modifiers:
+            self.xdotool("keydown", modifier)
+        self.xdotool("click", str(button))
+        for modifier in reversed(modifiers):
+            self.xdotool("keyup", modifier)
+
+    def set_primary(self, text):
+        """Holds the text as the primary selection, which a middle click pastes."""
+        owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "primary"],
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, env=self.env)
+        self.processes.append(owner)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        poll(lambda: self.tool("xclip", "-o", "-selection", "primary",
+                               check=False).stdout == text, "xclip to hold the selection")
 
     def screenshot(self, window, path):
         self.tool("import", "-window", str(window), path)

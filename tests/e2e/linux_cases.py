@@ -129,6 +129,7 @@ CASES = {
 def add_arguments(parser):
     parser.add_argument("--program", required=True)
     parser.add_argument("--deny-udp-socket", required=True)
+    parser.add_argument("--desktop", choices=("x11", "wayland"), default="x11")
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import time
 from checks import Failure, WAIT, run
 from desktop import Desktop
 from program import Program
+from wayland_desktop import WaylandDesktop
 
 PORT = 6001
 SKIP = 77  # SKIP_RETURN_CODE of these tests
@@ -74,22 +75,25 @@ class Session:
         self.arguments = arguments
         self.work = work
         self.programs = []
+        self.target = getattr(arguments, "desktop", "x11")
         self.listener = Listener()
         try:
-            self.desktop = Desktop(work, layout)
+            self.desktop = (WaylandDesktop if self.target == "wayland" else Desktop)(work, layout)
         except BaseException:
             self.listener.close()
             raise
 
     def start(self, command, read_box, env=None):
         log = os.path.join(self.work, f"program-{len(self.programs)}.log")
-        program = Program(self.desktop, command, log, env or self.desktop.env, read_box)
+        program = Program(self.desktop, self.desktop.command(command), log,
+                          env or self.desktop.env, read_box)
         self.programs.append(program)
         return program
 
     def shot(self, name):
         """Where a screenshot goes: beside the tests in the build folder."""
-        return os.path.join(self.arguments.output, name)
+        return os.path.join(self.arguments.output,
+                            name if self.target == "x11" else f"{self.target}-{name}")
 
     def __enter__(self):
         return self
