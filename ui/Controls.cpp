@@ -43,7 +43,7 @@ void TControl::SetProperty(std::string_view name, const PropertyValue& value) {
 }
 
 TEdit::TEdit(TComponent* owner)
-    : TControl(owner), peer_(ui::sys::CreateEditPeer(*this, ParentForm().Peer())) {}
+    : TControl(owner), peer_(ui::sys::CreateEditPeer(ParentForm().Peer())) {}
 
 void TEdit::SetProperty(std::string_view name, const PropertyValue& value) {
   static const PropertyTable properties{PublishProperty("Text", &TEdit::SetText)};
@@ -52,7 +52,7 @@ void TEdit::SetProperty(std::string_view name, const PropertyValue& value) {
 }
 
 TButton::TButton(TComponent* owner)
-    : TControl(owner), peer_(ui::sys::CreateButtonPeer(*this, ParentForm().Peer())) {}
+    : TControl(owner), peer_(ui::sys::CreateButtonPeer(ParentForm().Peer(), [this] { Click(); })) {}
 
 void TButton::SetCaption(AnsiString caption) {
   caption_ = std::move(caption);

@@ -4,6 +4,7 @@
 
 #include "core/FormReader.h"
 #include "core/Properties.h"
+#include "ui/Application.h"
 #include "ui/Controls.h"
 
 namespace {
@@ -36,7 +37,11 @@ PublishedProperty FontProperty(std::string_view name, T TFont::*field,
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TComponent(owner), peer_(ui::sys::CreateFormPeer(*this)) {
+TForm::TForm(TComponent* owner)
+    : TComponent(owner),
+      peer_(ui::sys::CreateFormPeer({[this] { return ClassName(); },
+                                     Application != nullptr && Application->MainFormOnTaskBar(),
+                                     [this] { return IsMainForm(); }})) {
   peer_->SetColor(color_);
   peer_->SetFont(font_);
 }
@@ -44,6 +49,11 @@ TForm::TForm(TComponent* owner) : TComponent(owner), peer_(ui::sys::CreateFormPe
 // The controls go first: their windows stand on the form's.
 TForm::~TForm() {
   DestroyComponents();
+}
+
+bool TForm::IsMainForm() const noexcept {
+  return Application == nullptr || Application->MainForm() == nullptr ||
+         Application->MainForm() == this;
 }
 
 void TForm::SetCaption(AnsiString caption) {

@@ -51,6 +51,8 @@ class TForm : public TComponent {
 
  private:
   void ScaleToScreen();
+  // The application's main form, or any form while it has none.
+  bool IsMainForm() const noexcept;
 
   std::unique_ptr<ui::sys::FormPeer> peer_;
   AnsiString caption_;
