@@ -124,9 +124,9 @@ TEST(PropertyTable, AnEventCallsTheOwnersMethod) {
 }
 
 struct Refused {
-  const char* name;
+  const char* name = nullptr;
   PropertyValue value;
-  const char* message;
+  const char* message = nullptr;
 };
 
 TEST(PropertyTable, RefusesWhatNoRowTakesAndChangesNothing) {
