@@ -1,6 +1,7 @@
 #include "net/IdUDPClient.h"
 
 #include "core/Exception.h"
+#include "core/Properties.h"
 
 TIdUDPClient::TIdUDPClient(TComponent* owner) : TIdComponent(owner) {}
 
@@ -56,16 +57,11 @@ void TIdUDPClient::OpenBinding() {
 
 namespace {
 
-TIdIPVersion ParseIPVersion(const PropertyValue& value) {
-  const AnsiString& name = value.AsIdentifier();
-  if (name == "Id_IPv4")
-    return Id_IPv4;
-  if (name == "Id_IPv6")
-    return Id_IPv6;
-  throw EReadError("Id_IPv4 or Id_IPv6 expected");
-}
+const Enumeration<TIdIPVersion> kIPVersions{
+    {{Id_IPv4, "Id_IPv4"}, {Id_IPv6, "Id_IPv6"}},
+    [](const AnsiString& /*name*/) { return AnsiString("Id_IPv4 or Id_IPv6 expected"); }};
 
-TIdPort ParsePort(const PropertyValue& value) {
+TIdPort ReadPort(const PropertyValue& value) {
   const int port = value.AsInteger();
   if (port < 0 || port > 65535)
     throw EReadError("port out of range");
@@ -75,21 +71,15 @@ TIdPort ParsePort(const PropertyValue& value) {
 }  // namespace
 
 void TIdUDPClient::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Active") {
-    SetActive(value.AsBoolean());
-  } else if (name == "Host") {
-    SetHost(value.AsString());
-  } else if (name == "Port") {
-    SetPort(ParsePort(value));
-  } else if (name == "IPVersion") {
-    SetIPVersion(ParseIPVersion(value));
-  } else if (name == "BroadcastEnabled") {
-    SetBroadcastEnabled(value.AsBoolean());
-  } else if (name == "BufferSize") {
-    bufferSize_ = value.AsInteger();
-  } else if (name == "ReceiveTimeout") {
-    receiveTimeout_ = value.AsInteger();
-  } else {
+  static const PropertyTable properties{
+      PublishProperty("Active", &TIdUDPClient::SetActive),
+      PublishProperty("Host", &TIdUDPClient::SetHost),
+      PublishProperty("Port", &TIdUDPClient::SetPort, ReadPort),
+      PublishProperty("IPVersion", &TIdUDPClient::SetIPVersion, kIPVersions),
+      PublishProperty("BroadcastEnabled", &TIdUDPClient::SetBroadcastEnabled),
+      PublishProperty("BufferSize", &TIdUDPClient::bufferSize_),
+      PublishProperty("ReceiveTimeout", &TIdUDPClient::receiveTimeout_),
+  };
+  if (!SetPublishedProperty(properties, *this, name, value))
     TIdComponent::SetProperty(name, value);
-  }
 }

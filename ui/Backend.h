@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -8,12 +9,9 @@
 #include "core/AnsiString.h"
 #include "ui/Graphics.h"
 
-class TForm;
-class TEdit;
-class TButton;
-
 // What the component framework needs of a window toolkit. Each toolkit backend defines these
-// classes' implementations and functions once.
+// classes' implementations and functions once; a backend knows of the framework only what these
+// functions are given.
 namespace ui::sys {
 
 class ControlPeer {
@@ -21,8 +19,6 @@ class ControlPeer {
   virtual ~ControlPeer() = default;
   virtual void SetName(const AnsiString& name) = 0;
   virtual void SetBounds(const TRect& bounds) = 0;
-  virtual void SetFocus() = 0;
-  virtual bool Focused() const = 0;
 };
 
 class EditPeer : public ControlPeer {
@@ -47,12 +43,23 @@ class FormPeer {
   // The controls that Tab visits, in order.
   virtual void SetTabOrder(const std::vector<ControlPeer*>& controls) = 0;
   virtual void Show() = 0;
-  virtual void Close() = 0;
 };
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& parent);
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& parent);
+// What a form's window is told of its form.
+struct FormTraits {
+  // The form's class name, which names the window's class. It is asked for when the window is
+  // made, by which time a derived form's constructor runs and the name is the derived class's.
+  std::function<std::string_view()> className;
+  // The window has a button of its own on the taskbar.
+  bool onTaskBar = false;
+  // Closing the window ends the message loop; asked at each close.
+  std::function<bool()> isMainForm;
+};
+
+std::unique_ptr<FormPeer> CreateFormPeer(const FormTraits& traits);
+std::unique_ptr<EditPeer> CreateEditPeer(FormPeer& parent);
+// onClick runs on each click of the button, however it is given.
+std::unique_ptr<ButtonPeer> CreateButtonPeer(FormPeer& parent, std::function<void()> onClick);
 
 // The toolkit's application, made once before any window and ended after the last.
 void StartApplication(int argc, char** argv);

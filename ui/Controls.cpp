@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include "core/Properties.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 
@@ -26,45 +27,32 @@ void TControl::Loaded() {
 }
 
 void TControl::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "TabOrder") {
-    SetTabOrder(value.AsInteger());
-  } else if (name == "TabStop") {
-    SetTabStop(value.AsBoolean());
-  } else if (!SetBoundsProperty(name, value)) {
+  auto bound = [](std::string_view edge, int TRect::*field) {
+    return PublishPartProperty(edge, &TControl::BoundsRect, &TControl::SetBounds, field);
+  };
+  static const PropertyTable properties{
+      PublishProperty("TabOrder", &TControl::SetTabOrder),
+      PublishProperty("TabStop", &TControl::SetTabStop),
+      bound("Left", &TRect::Left),
+      bound("Top", &TRect::Top),
+      bound("Width", &TRect::Width),
+      bound("Height", &TRect::Height),
+  };
+  if (!SetPublishedProperty(properties, *this, name, value))
     TComponent::SetProperty(name, value);
-  }
-}
-
-bool TControl::SetBoundsProperty(std::string_view name, const PropertyValue& value) {
-  TRect bounds = bounds_;
-  if (name == "Left") {
-    bounds.Left = value.AsInteger();
-  } else if (name == "Top") {
-    bounds.Top = value.AsInteger();
-  } else if (name == "Width") {
-    bounds.Width = value.AsInteger();
-  } else if (name == "Height") {
-    bounds.Height = value.AsInteger();
-  } else {
-    return false;
-  }
-  SetBounds(bounds);
-  return true;
 }
 
 TEdit::TEdit(TComponent* owner)
-    : TControl(owner), peer_(ui::sys::CreateEditPeer(*this, ParentForm().Peer())) {}
+    : TControl(owner), peer_(ui::sys::CreateEditPeer(ParentForm().Peer())) {}
 
 void TEdit::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Text") {
-    SetText(value.AsString());
-  } else {
+  static const PropertyTable properties{PublishProperty("Text", &TEdit::SetText)};
+  if (!SetPublishedProperty(properties, *this, name, value))
     TControl::SetProperty(name, value);
-  }
 }
 
 TButton::TButton(TComponent* owner)
-    : TControl(owner), peer_(ui::sys::CreateButtonPeer(*this, ParentForm().Peer())) {}
+    : TControl(owner), peer_(ui::sys::CreateButtonPeer(ParentForm().Peer(), [this] { Click(); })) {}
 
 void TButton::SetCaption(AnsiString caption) {
   caption_ = std::move(caption);
@@ -77,11 +65,8 @@ void TButton::Click() {
 }
 
 void TButton::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Caption") {
-    SetCaption(value.AsString());
-  } else if (name == "OnClick") {
-    OnClick = Owner()->FindMethod(value.AsIdentifier());
-  } else {
+  static const PropertyTable properties{PublishProperty("Caption", &TButton::SetCaption),
+                                        PublishEvent("OnClick", &TButton::OnClick)};
+  if (!SetPublishedProperty(properties, *this, name, value))
     TControl::SetProperty(name, value);
-  }
 }

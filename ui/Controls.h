@@ -21,9 +21,6 @@ class TControl : public TComponent {
   bool TabStop() const noexcept { return tabStop_; }
   void SetTabStop(bool stop) noexcept { tabStop_ = stop; }
 
-  void SetFocus() { Peer().SetFocus(); }
-  bool Focused() const { return Peer().Focused(); }
-
   void Loaded() override;
   void SetProperty(std::string_view name, const PropertyValue& value) override;
 
@@ -33,8 +30,6 @@ class TControl : public TComponent {
   TForm& ParentForm() const noexcept { return parent_; }
 
  private:
-  bool SetBoundsProperty(std::string_view name, const PropertyValue& value);
-
   TForm& parent_;
   TRect bounds_;
   int tabOrder_ = -1;

@@ -3,30 +3,23 @@
 #include <algorithm>
 
 #include "core/FormReader.h"
+#include "core/Properties.h"
+#include "ui/Application.h"
 #include "ui/Controls.h"
 
 namespace {
 
-TColor ParseColor(const PropertyValue& value) {
-  const AnsiString& name = value.AsIdentifier();
-  if (name == "clBtnFace")
-    return clBtnFace;
-  if (name == "clWindowText")
-    return clWindowText;
-  if (name == "clWindow")
-    return clWindow;
-  if (name == "clBlack")
-    return clBlack;
-  if (name == "clWhite")
-    return clWhite;
-  throw EReadError("unknown colour " + name);
-}
+// One table for every colour property.
+const Enumeration<TColor> kColors{{{clBtnFace, "clBtnFace"},
+                                   {clWindowText, "clWindowText"},
+                                   {clWindow, "clWindow"},
+                                   {clBlack, "clBlack"},
+                                   {clWhite, "clWhite"}},
+                                  [](const AnsiString& name) { return "unknown colour " + name; }};
 
-int ParseCharset(const PropertyValue& value) {
-  if (value.AsIdentifier() == "DEFAULT_CHARSET")
-    return DEFAULT_CHARSET;
-  throw EReadError("unknown character set " + value.AsIdentifier());
-}
+const Enumeration<int> kCharsets{
+    {{DEFAULT_CHARSET, "DEFAULT_CHARSET"}},
+    [](const AnsiString& name) { return "unknown character set " + name; }};
 
 // The scale's denominators.
 int Positive(const PropertyValue& value) {
@@ -36,9 +29,19 @@ int Positive(const PropertyValue& value) {
   return number;
 }
 
+template <class T, class Reader = PropertyReader<T>>
+PublishedProperty FontProperty(std::string_view name, T TFont::*field,
+                               Reader read = &ReadProperty<T>) {
+  return PublishPartProperty(name, &TForm::Font, &TForm::SetFont, field, read);
+}
+
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TComponent(owner), peer_(ui::sys::CreateFormPeer(*this)) {
+TForm::TForm(TComponent* owner)
+    : TComponent(owner),
+      peer_(ui::sys::CreateFormPeer({[this] { return ClassName(); },
+                                     Application != nullptr && Application->MainFormOnTaskBar(),
+                                     [this] { return IsMainForm(); }})) {
   peer_->SetColor(color_);
   peer_->SetFont(font_);
 }
@@ -46,6 +49,11 @@ TForm::TForm(TComponent* owner) : TComponent(owner), peer_(ui::sys::CreateFormPe
 // The controls go first: their windows stand on the form's.
 TForm::~TForm() {
   DestroyComponents();
+}
+
+bool TForm::IsMainForm() const noexcept {
+  return Application == nullptr || Application->MainForm() == nullptr ||
+         Application->MainForm() == this;
 }
 
 void TForm::SetCaption(AnsiString caption) {
@@ -107,42 +115,32 @@ std::vector<TControl*> TForm::TabOrderList() const {
   return controls;
 }
 
-void TForm::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Caption") {
-    SetCaption(value.AsString());
-  } else if (name == "ClientWidth") {
-    SetClientSize(value.AsInteger(), clientHeight_);
-  } else if (name == "ClientHeight") {
-    SetClientSize(clientWidth_, value.AsInteger());
-  } else if (name == "Color") {
-    color_ = ParseColor(value);
-    peer_->SetColor(color_);
-  } else if (name.starts_with("Font.")) {
-    SetFontProperty(name.substr(5), value);
-  } else if (name == "PixelsPerInch") {
-    pixelsPerInch_ = Positive(value);
-  } else if (name == "TextHeight") {
-    textHeight_ = Positive(value);
-  } else if (name == "Left" || name == "Top") {
-    value.AsInteger();  // kept for the designer: the system places the window
-  } else if (name == "OldCreateOrder") {
-    value.AsBoolean();  // forms are always created in the same order
-  } else {
-    TComponent::SetProperty(name, value);
-  }
+void TForm::SetColor(TColor color) {
+  color_ = color;
+  peer_->SetColor(color_);
 }
 
-void TForm::SetFontProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Name") {
-    font_.Name = value.AsString();
-  } else if (name == "Height") {
-    font_.Height = value.AsInteger();
-  } else if (name == "Charset") {
-    font_.Charset = ParseCharset(value);
-  } else if (name == "Color") {
-    font_.Color = ParseColor(value);
-  } else {
-    return TComponent::SetProperty("Font." + AnsiString(name), value);
-  }
+void TForm::SetFont(const TFont& font) {
+  font_ = font;
   peer_->SetFont(font_);
+}
+
+void TForm::SetProperty(std::string_view name, const PropertyValue& value) {
+  static const PropertyTable properties{
+      PublishProperty("Caption", &TForm::SetCaption),
+      PublishProperty("ClientWidth", &TForm::SetClientWidth),
+      PublishProperty("ClientHeight", &TForm::SetClientHeight),
+      PublishProperty("Color", &TForm::SetColor, kColors),
+      FontProperty("Font.Name", &TFont::Name),
+      FontProperty("Font.Height", &TFont::Height),
+      FontProperty("Font.Charset", &TFont::Charset, kCharsets),
+      FontProperty("Font.Color", &TFont::Color, kColors),
+      PublishProperty("PixelsPerInch", &TForm::pixelsPerInch_, Positive),
+      PublishProperty("TextHeight", &TForm::textHeight_, Positive),
+      Ignored<int>("Left"),  // kept for the designer: the system places the window
+      Ignored<int>("Top"),
+      Ignored<bool>("OldCreateOrder"),  // forms are always created in the same order
+  };
+  if (!SetPublishedProperty(properties, *this, name, value))
+    TComponent::SetProperty(name, value);
 }

@@ -25,13 +25,16 @@ class TForm : public TComponent {
   int ClientWidth() const noexcept { return clientWidth_; }
   int ClientHeight() const noexcept { return clientHeight_; }
   void SetClientSize(int width, int height);
+  void SetClientWidth(int width) { SetClientSize(width, clientHeight_); }
+  void SetClientHeight(int height) { SetClientSize(clientWidth_, height); }
   TColor Color() const noexcept { return color_; }
+  void SetColor(TColor color);
   const TFont& Font() const noexcept { return font_; }
+  void SetFont(const TFont& font);
   int PixelsPerInch() const noexcept { return pixelsPerInch_; }
   int TextHeight() const noexcept { return textHeight_; }
 
   void Show() { peer_->Show(); }
-  void Close() { peer_->Close(); }
 
   // Ends loading, scales the form to the screen and gives Tab its order.
   void Loaded() override;
@@ -47,8 +50,9 @@ class TForm : public TComponent {
   void ReadDescription();
 
  private:
-  void SetFontProperty(std::string_view name, const PropertyValue& value);
   void ScaleToScreen();
+  // The application's main form, or any form while it has none.
+  bool IsMainForm() const noexcept;
 
   std::unique_ptr<ui::sys::FormPeer> peer_;
   AnsiString caption_;

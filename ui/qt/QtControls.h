@@ -5,8 +5,6 @@
 
 #include "ui/Backend.h"
 
-class TButton;
-
 namespace ui::qt {
 
 // A line edit that selects all on every focus but one given by a left mouse press on it.

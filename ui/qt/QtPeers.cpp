@@ -2,11 +2,11 @@
 
 #include <QPalette>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "ui/Backend.h"
-#include "ui/Controls.h"
-#include "ui/Forms.h"
 #include "ui/qt/Encoding.h"
 #include "ui/qt/QtControls.h"
 #include "ui/qt/QtFont.h"
@@ -27,8 +27,15 @@ QColor ToQColor(TColor color, const QPalette& palette) {
   }
 }
 
+// The widget of a control of any kind, for the form's tab order.
+class QtControl {
+ public:
+  virtual ~QtControl() = default;
+  virtual QWidget& widget() const = 0;
+};
+
 template <class Widget, class Peer>
-class QtControlPeer : public Peer {
+class QtControlPeer : public Peer, public QtControl {
  public:
   explicit QtControlPeer(FormPeer& parent);
 
@@ -38,9 +45,7 @@ class QtControlPeer : public Peer {
   void SetBounds(const TRect& r) override {
     widget_->setGeometry(r.Left, r.Top, r.Width, r.Height);
   }
-  void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
-  bool Focused() const override { return widget_->hasFocus(); }
-  Widget& widget() const { return *widget_; }
+  Widget& widget() const override { return *widget_; }
 
  private:
   std::unique_ptr<Widget> widget_;
@@ -67,7 +72,6 @@ class QtFormPeer : public FormPeer {
   }
   void SetTabOrder(const std::vector<ControlPeer*>& controls) override;
   void Show() override;
-  void Close() override { window_.close(); }
 
   QWidget& window() { return window_; }
 
@@ -89,18 +93,14 @@ class QtEditPeer : public QtControlPeer<ui::qt::EditWidget, EditPeer> {
 
 class QtButtonPeer : public QtControlPeer<ui::qt::ButtonWidget, ButtonPeer> {
  public:
-  QtButtonPeer(TButton& button, FormPeer& parent) : QtControlPeer(parent) {
-    QObject::connect(&widget(), &QPushButton::clicked, [&button] { button.Click(); });
+  QtButtonPeer(FormPeer& parent, std::function<void()> onClick) : QtControlPeer(parent) {
+    QObject::connect(&widget(), &QPushButton::clicked, std::move(onClick));
   }
   void SetCaption(const AnsiString& caption) override { widget().setText(FromAnsi(caption)); }
 };
 
 QWidget* WidgetOf(ControlPeer* peer) {
-  if (auto* edit = dynamic_cast<QtEditPeer*>(peer))
-    return &edit->widget();
-  if (auto* button = dynamic_cast<QtButtonPeer*>(peer))
-    return &button->widget();
-  return nullptr;
+  return &dynamic_cast<QtControl&>(*peer).widget();
 }
 
 template <class Widget, class Peer>
@@ -130,16 +130,18 @@ void QtFormPeer::Show() {
 
 }  // namespace
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm&) {
+// Qt names no window classes, puts every window on the taskbar and ends the loop when the last
+// window closes: the traits are the Win32 backend's concern.
+std::unique_ptr<FormPeer> CreateFormPeer(const FormTraits& /*traits*/) {
   return std::make_unique<QtFormPeer>();
 }
 
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit&, FormPeer& parent) {
+std::unique_ptr<EditPeer> CreateEditPeer(FormPeer& parent) {
   return std::make_unique<QtEditPeer>(parent);
 }
 
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& parent) {
-  return std::make_unique<QtButtonPeer>(button, parent);
+std::unique_ptr<ButtonPeer> CreateButtonPeer(FormPeer& parent, std::function<void()> onClick) {
+  return std::make_unique<QtButtonPeer>(parent, std::move(onClick));
 }
 
 QWidget* WindowOf(FormPeer* peer) {

@@ -1,11 +1,12 @@
 #include "ui/win32/Win32Controls.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
-#include "ui/Controls.h"
 #include "ui/win32/Win32.h"
 #include "ui/win32/Win32Form.h"
 #include "ui/win32/Win32Internal.h"
@@ -75,8 +76,6 @@ class Win32ControlPeer : public Peer, public Win32Control {
   void SetBounds(const TRect& r) override {
     MoveWindow(hwnd_, r.Left, r.Top, r.Width, r.Height, TRUE);
   }
-  void SetFocus() override { ::SetFocus(hwnd_); }
-  bool Focused() const override { return hwnd_ != nullptr && GetFocus() == hwnd_; }
 };
 
 class Win32EditPeer : public Win32ControlPeer<EditPeer> {
@@ -126,27 +125,27 @@ class Win32EditPeer : public Win32ControlPeer<EditPeer> {
 
 class Win32ButtonPeer : public Win32ControlPeer<ButtonPeer> {
  public:
-  Win32ButtonPeer(TButton& button, Win32FormPeer& form)
-      : Win32ControlPeer(form, "BUTTON", BS_PUSHBUTTON, 0), button_(button) {}
+  Win32ButtonPeer(Win32FormPeer& form, std::function<void()> onClick)
+      : Win32ControlPeer(form, "BUTTON", BS_PUSHBUTTON, 0), onClick_(std::move(onClick)) {}
 
   void SetCaption(const AnsiString& caption) override { SetWindowTextA(hwnd_, caption.c_str()); }
   void Notified(WORD code) override {
     if (code == BN_CLICKED)
-      button_.Click();
+      onClick_();
   }
 
  private:
-  TButton& button_;
+  std::function<void()> onClick_;
 };
 
 }  // namespace
 
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& /*edit*/, FormPeer& parent) {
+std::unique_ptr<EditPeer> CreateEditPeer(FormPeer& parent) {
   return std::make_unique<Win32EditPeer>(static_cast<Win32FormPeer&>(parent));
 }
 
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& parent) {
-  return std::make_unique<Win32ButtonPeer>(button, static_cast<Win32FormPeer&>(parent));
+std::unique_ptr<ButtonPeer> CreateButtonPeer(FormPeer& parent, std::function<void()> onClick) {
+  return std::make_unique<Win32ButtonPeer>(static_cast<Win32FormPeer&>(parent), std::move(onClick));
 }
 
 }  // namespace ui::sys

@@ -2,12 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Exception.h"
-#include "ui/Application.h"
 #include "ui/Backend.h"
-#include "ui/Forms.h"
 #include "ui/win32/Win32.h"
 #include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32Internal.h"
@@ -22,19 +21,11 @@ COLORREF ToColorRef(TColor color) {
   return static_cast<COLORREF>(color & 0xFFFFFF);
 }
 
-// The forms whose windows the message loop may see.
-std::vector<Win32FormPeer*>& Forms() {
-  static std::vector<Win32FormPeer*> forms;
-  return forms;
-}
-
 }  // namespace
 
 // --- Win32FormPeer ---
 
-Win32FormPeer::Win32FormPeer(TForm& form) : form_(form) {
-  Forms().push_back(this);
-}
+Win32FormPeer::Win32FormPeer(FormTraits traits) : traits_(std::move(traits)) {}
 
 Win32FormPeer::~Win32FormPeer() {
   if (hwnd_ != nullptr)
@@ -43,15 +34,15 @@ Win32FormPeer::~Win32FormPeer() {
     DeleteObject(font_);
   if (ownBrush_)
     DeleteObject(brush_);
-  std::erase(Forms(), this);
 }
 
+// Every form's window class has this window procedure, which keeps the peer in GWLP_USERDATA.
 Win32FormPeer* Win32FormPeer::FromWindow(HWND hwnd) {
-  for (Win32FormPeer* form : Forms()) {
-    if (form->hwnd_ != nullptr && form->hwnd_ == hwnd)
-      return form;
+  if (hwnd == nullptr ||
+      reinterpret_cast<WNDPROC>(GetClassLongPtrA(hwnd, GCLP_WNDPROC)) != &WindowProc) {
+    return nullptr;
   }
-  return nullptr;
+  return reinterpret_cast<Win32FormPeer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
 void Win32FormPeer::RegisterWindowClass(const std::string& name) {
@@ -79,11 +70,11 @@ void Win32FormPeer::RegisterWindowClass(const std::string& name) {
 HWND Win32FormPeer::Handle() {
   if (hwnd_ != nullptr)
     return hwnd_;
-  const std::string className(form_.ClassName());
+  const std::string className(traits_.className());
   RegisterWindowClass(className);
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   DWORD exStyle = 0;
-  if (Application != nullptr && Application->MainFormOnTaskBar())
+  if (traits_.onTaskBar)
     exStyle |= WS_EX_APPWINDOW;
   RECT frame{0, 0, clientWidth_, clientHeight_};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
@@ -193,11 +184,6 @@ Win32Control* Win32FormPeer::Find(HWND control) const {
   return nullptr;
 }
 
-bool Win32FormPeer::IsMainForm() const {
-  return Application == nullptr || Application->MainForm() == nullptr ||
-         &Application->MainForm()->Peer() == this;
-}
-
 bool Win32FormPeer::CanFocus(HWND control) const {
   return control != nullptr && IsWindow(control) && IsChild(hwnd_, control) &&
          IsWindowVisible(control) && IsWindowEnabled(control);
@@ -269,7 +255,7 @@ LRESULT Win32FormPeer::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       // Closing the main form ends the program: the message loop ends, and the windows go
       // with the form when the application is destroyed.
       ShowWindow(hwnd_, SW_HIDE);
-      if (IsMainForm())
+      if (traits_.isMainForm())
         PostQuitMessage(0);
       return 0;
     default:
@@ -293,8 +279,8 @@ HWND WindowOf(FormPeer* peer) {
   return form != nullptr ? form->ExistingHandle() : nullptr;
 }
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) {
-  return std::make_unique<Win32FormPeer>(form);
+std::unique_ptr<FormPeer> CreateFormPeer(const FormTraits& traits) {
+  return std::make_unique<Win32FormPeer>(traits);
 }
 
 }  // namespace ui::sys

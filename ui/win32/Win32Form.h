@@ -17,7 +17,7 @@ class Win32Control;
 
 class Win32FormPeer : public FormPeer {
  public:
-  explicit Win32FormPeer(TForm& form);
+  explicit Win32FormPeer(FormTraits traits);
   ~Win32FormPeer() override;
   Win32FormPeer(const Win32FormPeer&) = delete;
   Win32FormPeer& operator=(const Win32FormPeer&) = delete;
@@ -28,10 +28,6 @@ class Win32FormPeer : public FormPeer {
   void SetFont(const TFont& font) override;
   void SetTabOrder(const std::vector<ControlPeer*>& controls) override;
   void Show() override;
-  void Close() override {
-    if (hwnd_ != nullptr)
-      SendMessageA(hwnd_, WM_CLOSE, 0, 0);
-  }
 
   // The window, created on first need: by then the form's constructor has begun reading its
   // description, and the form's class name is the derived class's.
@@ -45,6 +41,7 @@ class Win32FormPeer : public FormPeer {
   void ControlFocused(HWND control) noexcept { lastFocus_ = control; }
   bool HandleKey(const MSG& message);
 
+  // The peer of a form's window; null for any other window.
   static Win32FormPeer* FromWindow(HWND hwnd);
 
  private:
@@ -57,10 +54,9 @@ class Win32FormPeer : public FormPeer {
   bool CanFocus(HWND control) const;
   void RestoreFocus();
   void MoveFocus(std::size_t from, int step);
-  bool IsMainForm() const;
   Win32Control* Find(HWND control) const;
 
-  TForm& form_;
+  FormTraits traits_;
   HWND hwnd_ = nullptr;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
