@@ -33,12 +33,14 @@ add_custom_command(
   VERBATIM)
 
 configure_file(win32/udpline.exe.manifest.in "${resource_dir}/udpline.exe.manifest" @ONLY)
+configure_file(win32/version.h.in "${resource_dir}/version.h" @ONLY)
 
 set(resource_script "${CMAKE_CURRENT_SOURCE_DIR}/win32/udpline.rc")
 target_sources(udpline PRIVATE "${resource_script}")
 set_source_files_properties("${resource_script}" PROPERTIES
   INCLUDE_DIRECTORIES "${resource_dir};${CMAKE_CURRENT_SOURCE_DIR}"
   OBJECT_DEPENDS "${icon_ico};${resource_dir}/udpline.exe.manifest;${CMAKE_CURRENT_SOURCE_DIR}/Unit1.form")
+set_property(SOURCE "${resource_script}" APPEND PROPERTY OBJECT_DEPENDS "${resource_dir}/version.h")
 
 # A GUI program (-mwindows), linked at its preferred base without relocations, as the
 # start-up failure box gives code addresses as the module's virtual addresses

@@ -39,6 +39,9 @@ void StartApplication(int argc, char** argv) {
   argumentCount = argc;
   application = std::make_unique<QApplication>(argumentCount, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
+  // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
+  QCoreApplication::setApplicationName(QGuiApplication::desktopFileName());
 }
 
 void EndApplication() noexcept {

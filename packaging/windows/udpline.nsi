@@ -1,0 +1,93 @@
+; The Windows installer, built by makensis from packaging/CMakeLists.txt (target "installer"),
+; which defines VERSION, VERSION4 (a.b.c.d), PUBLISHER, HOMEPAGE, PROGRAM (udpline.exe), DOCS
+; (the folder with LICENSE.txt and README.txt), ICON and OUTFILE.
+;
+; It installs for the invoking user alone, with no administrator rights: the program, its two
+; text files and the uninstaller into %LOCALAPPDATA%\Programs\udpline, a shortcut into the
+; user's Start menu and the uninstall entry into HKCU. The uninstaller takes away exactly these.
+; /S runs either without a question.
+
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+ManifestDPIAware true
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\udpline"
+!define SHORTCUT "$SMPROGRAMS\udpline.lnk"
+
+Name "udpline"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\udpline"
+BrandingText "udpline ${VERSION}"
+
+VIProductVersion "${VERSION4}"
+VIFileVersion "${VERSION4}"
+VIAddVersionKey "ProductName" "udpline"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "FileDescription" "udpline ${VERSION} setup"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}"
+VIAddVersionKey "OriginalFilename" "udpline-${VERSION}-setup.exe"
+
+!include "MUI2.nsh"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\udpline.exe"
+
+!insertmacro MUI_PAGE_LICENSE "${DOCS}\LICENSE.txt"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Function .onInit
+  ; $SMPROGRAMS and $LOCALAPPDATA of this user, not of all users.
+  SetShellVarContext current
+FunctionEnd
+
+Function un.onInit
+  SetShellVarContext current
+FunctionEnd
+
+Section "udpline"
+  SetOutPath "$INSTDIR"
+  File "/oname=udpline.exe" "${PROGRAM}"
+  File "${DOCS}\LICENSE.txt"
+  File "${DOCS}\README.txt"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  ; The working folder of the shortcut is the one SetOutPath gave.
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\udpline.exe" "" "$INSTDIR\udpline.exe" 0
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "udpline"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${HOMEPAGE}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$\"$INSTDIR\udpline.exe$\",0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" "$\"$INSTDIR\uninstall.exe$\""
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" "$\"$INSTDIR\uninstall.exe$\" /S"
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; In KiB, as the Apps settings show it.
+  SectionGetSize 0 $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "Uninstall"
+  ; File by file, never the folder with all it holds: the user may have put files of their own
+  ; there, or chosen a folder that was there before.
+  Delete "$INSTDIR\udpline.exe"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  ; Programs is made by the first per-user installer; it goes only if nothing else is in it.
+  RMDir "$LOCALAPPDATA\Programs"
+  Delete "${SHORTCUT}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
