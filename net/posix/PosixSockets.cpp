@@ -12,15 +12,7 @@
 namespace net::sys {
 namespace {
 
-struct PosixAddresses {
-  using Generic = sockaddr;
-  using Storage = sockaddr_storage;
-  using Length = socklen_t;
-  using IPv4 = sockaddr_in;
-  using IPv6 = sockaddr_in6;
-  static constexpr int kIPv4Family = AF_INET;
-  static constexpr int kIPv6Family = AF_INET6;
-};
+using SystemAddress = SocketAddress<sockaddr_in, sockaddr_in6, AF_INET, AF_INET6>;
 
 int Family(TIdIPVersion version) {
   return version == Id_IPv4 ? AF_INET : AF_INET6;
@@ -48,7 +40,7 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
   const int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
   if (result != 0)
     return SocketErrorFromEai(result, errno);
-  address = AddressFound<PosixAddresses>(*found->ai_addr, version);
+  address = SystemAddress::Found(found->ai_addr, version);
   freeaddrinfo(found);
   return 0;
 }
@@ -69,9 +61,10 @@ int SetBroadcast(SocketHandle handle, bool enabled) {
 
 int SendTo(SocketHandle handle, std::string_view payload, const IPAddress& address, TIdPort port,
            std::size_t& sent) {
-  const SocketAddress<PosixAddresses> destination(address, port);
-  const ssize_t result = sendto(Fd(handle), payload.data(), payload.size(), 0, destination.Get(),
-                                destination.Length());
+  const SystemAddress destination(address, port);
+  const ssize_t result = sendto(Fd(handle), payload.data(), payload.size(), 0,
+                                static_cast<const sockaddr*>(destination.Data()),
+                                static_cast<socklen_t>(destination.Size()));
   if (result < 0)
     return LastError();
   sent = static_cast<std::size_t>(result);

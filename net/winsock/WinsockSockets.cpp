@@ -11,15 +11,7 @@
 namespace net::sys {
 namespace {
 
-struct WinsockAddresses {
-  using Generic = sockaddr;
-  using Storage = sockaddr_storage;
-  using Length = int;
-  using IPv4 = sockaddr_in;
-  using IPv6 = sockaddr_in6;
-  static constexpr int kIPv4Family = AF_INET;
-  static constexpr int kIPv6Family = AF_INET6;
-};
+using SystemAddress = SocketAddress<sockaddr_in, sockaddr_in6, AF_INET, AF_INET6>;
 
 int Family(TIdIPVersion version) {
   return version == Id_IPv4 ? AF_INET : AF_INET6;
@@ -65,7 +57,7 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
   const int result = api->getaddrinfo(name.c_str(), nullptr, &hints, &found);
   if (result != 0)
     return ReportedLookupError(result);
-  address = AddressFound<WinsockAddresses>(*found->ai_addr, version);
+  address = SystemAddress::Found(found->ai_addr, version);
   api->freeaddrinfo(found);
   return 0;
 }
@@ -100,9 +92,10 @@ int SendTo(SocketHandle handle, std::string_view payload, const IPAddress& addre
   if (payload.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     return SocketError::MessageTooLong;
   }
-  const SocketAddress<WinsockAddresses> destination(address, port);
+  const SystemAddress destination(address, port);
   const int result = api->sendto(Socket(handle), payload.data(), static_cast<int>(payload.size()),
-                                 0, destination.Get(), destination.Length());
+                                 0, static_cast<const sockaddr*>(destination.Data()),
+                                 static_cast<int>(destination.Size()));
   if (result == SOCKET_ERROR)
     return api->WSAGetLastError();
   sent = static_cast<std::size_t>(result);
