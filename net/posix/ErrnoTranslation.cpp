@@ -74,7 +74,7 @@ int SocketErrorFromErrno(int error) noexcept {
   return error;
 }
 
-int SocketErrorFromLookup(int result, int savedErrno) noexcept {
+int SocketErrorFromEai(int result, int savedErrno) noexcept {
   switch (result) {
     case 0:
       return 0;

@@ -4,5 +4,5 @@
 // with no counterpart is passed on as it is.
 int SocketErrorFromErrno(int error) noexcept;
 
-// The same for a getaddrinfo result.
-int SocketErrorFromLookup(int result, int savedErrno) noexcept;
+// The same for a getaddrinfo result (an EAI_ value); EAI_SYSTEM passes on the errno saved with it.
+int SocketErrorFromEai(int result, int savedErrno) noexcept;

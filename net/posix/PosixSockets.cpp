@@ -1,17 +1,18 @@
-#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "net/SocketAddress.h"
 #include "net/SocketApi.h"
 #include "net/posix/ErrnoTranslation.h"
 
 namespace net::sys {
 namespace {
+
+using SystemAddress = SocketAddress<sockaddr_in, sockaddr_in6, AF_INET, AF_INET6>;
 
 int Family(TIdIPVersion version) {
   return version == Id_IPv4 ? AF_INET : AF_INET6;
@@ -38,15 +39,8 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
   addrinfo* found = nullptr;
   const int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
   if (result != 0)
-    return SocketErrorFromLookup(result, errno);
-  address.version = version;
-  if (version == Id_IPv4) {
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    std::memcpy(address.bytes.data(), &ipv4->sin_addr, sizeof ipv4->sin_addr);
-  } else {
-    const auto* ipv6 = reinterpret_cast<const sockaddr_in6*>(found->ai_addr);
-    std::memcpy(address.bytes.data(), &ipv6->sin6_addr, sizeof ipv6->sin6_addr);
-  }
+    return SocketErrorFromEai(result, errno);
+  address = SystemAddress::Found(found->ai_addr, version);
   freeaddrinfo(found);
   return 0;
 }
@@ -67,23 +61,10 @@ int SetBroadcast(SocketHandle handle, bool enabled) {
 
 int SendTo(SocketHandle handle, std::string_view payload, const IPAddress& address, TIdPort port,
            std::size_t& sent) {
-  sockaddr_storage storage{};
-  socklen_t length = 0;
-  if (address.version == Id_IPv4) {
-    auto& ipv4 = reinterpret_cast<sockaddr_in&>(storage);
-    ipv4.sin_family = AF_INET;
-    ipv4.sin_port = htons(port);
-    std::memcpy(&ipv4.sin_addr, address.bytes.data(), sizeof ipv4.sin_addr);
-    length = sizeof ipv4;
-  } else {
-    auto& ipv6 = reinterpret_cast<sockaddr_in6&>(storage);
-    ipv6.sin6_family = AF_INET6;
-    ipv6.sin6_port = htons(port);
-    std::memcpy(&ipv6.sin6_addr, address.bytes.data(), sizeof ipv6.sin6_addr);
-    length = sizeof ipv6;
-  }
+  const SystemAddress destination(address, port);
   const ssize_t result = sendto(Fd(handle), payload.data(), payload.size(), 0,
-                                reinterpret_cast<const sockaddr*>(&storage), length);
+                                static_cast<const sockaddr*>(destination.Data()),
+                                static_cast<socklen_t>(destination.Size()));
   if (result < 0)
     return LastError();
   sent = static_cast<std::size_t>(result);

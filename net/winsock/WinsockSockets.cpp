@@ -1,6 +1,6 @@
-#include <cstring>
 #include <limits>
 
+#include "net/SocketAddress.h"
 #include "net/SocketApi.h"
 #include "net/SocketErrors.h"
 #include "net/winsock/Ws2Library.h"
@@ -10,6 +10,8 @@
 // itself does before WSAStartup.
 namespace net::sys {
 namespace {
+
+using SystemAddress = SocketAddress<sockaddr_in, sockaddr_in6, AF_INET, AF_INET6>;
 
 int Family(TIdIPVersion version) {
   return version == Id_IPv4 ? AF_INET : AF_INET6;
@@ -21,42 +23,15 @@ SOCKET Socket(SocketHandle handle) {
 
 // getaddrinfo fails with socket error codes already; the two that are no lookup result are
 // mapped as on POSIX, and a code the table does not know is an unrecoverable failure.
-int SocketErrorFromLookup(int result) {
+int ReportedLookupError(int result) {
   switch (result) {
     case EAI_FAMILY:
       return SocketError::NoData;
     case EAI_MEMORY:
       return SocketError::NoBufferSpace;
     default:
-      return SocketErrorDescription(result).empty() ? SocketError::NoRecovery : result;
+      return IsKnownSocketError(result) ? result : SocketError::NoRecovery;
   }
-}
-
-void CopyAddress(const addrinfo& found, TIdIPVersion version, IPAddress& address) {
-  address.version = version;
-  if (version == Id_IPv4) {
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found.ai_addr);
-    std::memcpy(address.bytes.data(), &ipv4->sin_addr, sizeof ipv4->sin_addr);
-  } else {
-    const auto* ipv6 = reinterpret_cast<const sockaddr_in6*>(found.ai_addr);
-    std::memcpy(address.bytes.data(), &ipv6->sin6_addr, sizeof ipv6->sin6_addr);
-  }
-}
-
-int FillDestination(const ws2::Functions& api, const IPAddress& address, TIdPort port,
-                    sockaddr_storage& storage) {
-  if (address.version == Id_IPv4) {
-    auto& ipv4 = reinterpret_cast<sockaddr_in&>(storage);
-    ipv4.sin_family = AF_INET;
-    ipv4.sin_port = api.htons(port);
-    std::memcpy(&ipv4.sin_addr, address.bytes.data(), sizeof ipv4.sin_addr);
-    return sizeof ipv4;
-  }
-  auto& ipv6 = reinterpret_cast<sockaddr_in6&>(storage);
-  ipv6.sin6_family = AF_INET6;
-  ipv6.sin6_port = api.htons(port);
-  std::memcpy(&ipv6.sin6_addr, address.bytes.data(), sizeof ipv6.sin6_addr);
-  return sizeof ipv6;
 }
 
 }  // namespace
@@ -81,8 +56,8 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
   addrinfo* found = nullptr;
   const int result = api->getaddrinfo(name.c_str(), nullptr, &hints, &found);
   if (result != 0)
-    return SocketErrorFromLookup(result);
-  CopyAddress(*found, version, address);
+    return ReportedLookupError(result);
+  address = SystemAddress::Found(found->ai_addr, version);
   api->freeaddrinfo(found);
   return 0;
 }
@@ -117,10 +92,10 @@ int SendTo(SocketHandle handle, std::string_view payload, const IPAddress& addre
   if (payload.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     return SocketError::MessageTooLong;
   }
-  sockaddr_storage storage{};
-  const int length = FillDestination(*api, address, port, storage);
+  const SystemAddress destination(address, port);
   const int result = api->sendto(Socket(handle), payload.data(), static_cast<int>(payload.size()),
-                                 0, reinterpret_cast<const sockaddr*>(&storage), length);
+                                 0, static_cast<const sockaddr*>(destination.Data()),
+                                 static_cast<int>(destination.Size()));
   if (result == SOCKET_ERROR)
     return api->WSAGetLastError();
   sent = static_cast<std::size_t>(result);

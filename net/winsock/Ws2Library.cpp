@@ -38,7 +38,6 @@ Functions TakeAll(HMODULE module) {
   Take(module, "sendto", taken.sendto);
   Take(module, "shutdown", taken.shutdown);
   Take(module, "closesocket", taken.closesocket);
-  Take(module, "htons", taken.htons);
   return taken;
 }
 

@@ -19,7 +19,6 @@ struct Functions {
   decltype(&::sendto) sendto = nullptr;
   decltype(&::shutdown) shutdown = nullptr;
   decltype(&::closesocket) closesocket = nullptr;
-  decltype(&::htons) htons = nullptr;
 };
 
 // Loads the library, takes its functions and starts Windows Sockets 2.2; raises EIdSocketError.

@@ -8,7 +8,8 @@
 
 #include "net/SocketApi.h"
 
-// A UDP receiver bound to 127.0.0.1 on a port of the system's choice, for the client to send to.
+// A UDP receiver bound to the loopback address of a version (127.0.0.1 or ::1) on a port of the
+// system's choice, for the client to send to.
 class LoopbackReceiver {
  public:
   struct Datagram {
@@ -16,7 +17,7 @@ class LoopbackReceiver {
     std::uint16_t sourcePort = 0;
   };
 
-  LoopbackReceiver();
+  explicit LoopbackReceiver(TIdIPVersion version = Id_IPv4);
   ~LoopbackReceiver();
   LoopbackReceiver(const LoopbackReceiver&) = delete;
   LoopbackReceiver& operator=(const LoopbackReceiver&) = delete;
@@ -29,6 +30,12 @@ class LoopbackReceiver {
   struct Socket;
   std::unique_ptr<Socket> socket_;
 };
+
+// Whether a receiver can be bound to ::1; a system without IPv6 has no such address.
+bool IPv6LoopbackAvailable();
+
+// The socket's SO_BROADCAST option as the system reads it back: 0 or 1.
+int BroadcastOption(net::sys::SocketHandle handle);
 
 // The local port a client socket was given, 0 while it has sent nothing.
 std::uint16_t LocalPort(net::sys::SocketHandle handle);

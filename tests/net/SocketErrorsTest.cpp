@@ -20,13 +20,18 @@ TEST(SocketErrorMessage, UnlistedCodeHasAnEmptyDescription) {
   EXPECT_EQ(SocketErrorMessage(-1), "Socket Error # -1\r\n");
 }
 
-TEST(SocketErrorDescription, EveryListedCodeEndsWithAFullStop) {
+TEST(SocketErrorDescription, EveryListedCodeIsKnownAndEndsWithAFullStop) {
+  int known = 0;
   for (int code = 10000; code < 11100; ++code) {
     const std::string_view description = SocketErrorDescription(code);
+    EXPECT_EQ(IsKnownSocketError(code), !description.empty()) << code;
     if (!description.empty()) {
       EXPECT_EQ(description.back(), '.') << code;
+      ++known;
     }
   }
+  EXPECT_EQ(known, 51) << "every code of the list is in the table";
+  EXPECT_FALSE(IsKnownSocketError(0));
 }
 
 TEST(RaiseOnSocketError, ChoosesTheClassByCode) {

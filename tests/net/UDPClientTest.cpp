@@ -149,11 +149,35 @@ TEST(UDPClient, SendingWhereNothingListensSucceeds) {
 }
 
 TEST_F(UDPClientTest, BroadcastOptionFollowsTheProperty) {
+  client.SetActive(true);
+  EXPECT_EQ(BroadcastOption(client.Binding()->Handle()), 0) << "opened with the default";
+  client.SetBroadcastEnabled(true);
+  EXPECT_EQ(BroadcastOption(client.Binding()->Handle()), 1) << "written to the open socket";
+  client.SetBroadcastEnabled(false);
+  EXPECT_EQ(BroadcastOption(client.Binding()->Handle()), 0);
+
+  client.SetActive(false);
   client.SetBroadcastEnabled(true);
   client.SetActive(true);
   EXPECT_TRUE(client.BroadcastEnabled());
+  EXPECT_EQ(BroadcastOption(client.Binding()->Handle()), 1) << "applied when the socket opens";
   client.SetBroadcastEnabled(false);
   EXPECT_EQ(SendAndReceive("plain").payload, "plain");
+}
+
+TEST(UDPClient, IPv6SendsToThePortOfTheIPv6Loopback) {
+  if (!IPv6LoopbackAvailable())
+    GTEST_SKIP() << "::1 cannot be bound here";
+  LoopbackReceiver receiver(Id_IPv6);
+  TIdUDPClient client(nullptr);
+  client.SetIPVersion(Id_IPv6);
+  client.SetHost("localhost");
+  client.SetPort(receiver.Port());
+  client.Send("over IPv6");
+  const auto datagram = receiver.Receive();
+  ASSERT_TRUE(datagram) << "nothing arrived on [::1]:" << receiver.Port();
+  EXPECT_EQ(datagram->payload, "over IPv6");
+  EXPECT_EQ(datagram->sourcePort, LocalPort(client.Binding()->Handle()));
 }
 
 // A root whose description holds the client, as a window's does.

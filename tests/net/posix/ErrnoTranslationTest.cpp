@@ -22,11 +22,11 @@ TEST(ErrnoTranslation, AnErrnoWithoutCounterpartPassesThrough) {
 }
 
 TEST(ErrnoTranslation, LookupFailures) {
-  EXPECT_EQ(SocketErrorFromLookup(0, 0), 0);
-  EXPECT_EQ(SocketErrorFromLookup(EAI_NONAME, 0), 11001);
-  EXPECT_EQ(SocketErrorFromLookup(EAI_AGAIN, 0), 11002);
-  EXPECT_EQ(SocketErrorFromLookup(EAI_FAIL, 0), 11003);
-  EXPECT_EQ(SocketErrorFromLookup(EAI_SYSTEM, EMFILE), 10024);
+  EXPECT_EQ(SocketErrorFromEai(0, 0), 0);
+  EXPECT_EQ(SocketErrorFromEai(EAI_NONAME, 0), 11001);
+  EXPECT_EQ(SocketErrorFromEai(EAI_AGAIN, 0), 11002);
+  EXPECT_EQ(SocketErrorFromEai(EAI_FAIL, 0), 11003);
+  EXPECT_EQ(SocketErrorFromEai(EAI_SYSTEM, EMFILE), 10024);
 }
 
 }  // namespace

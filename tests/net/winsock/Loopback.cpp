@@ -24,31 +24,59 @@ void StartWinsockOnce() {
   } session;
 }
 
+std::uint16_t PortOf(const sockaddr_storage& address) {
+  if (address.ss_family == AF_INET6)
+    return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+}
+
 // 0 for a socket not bound yet, which getsockname refuses with WSAEINVAL.
 std::uint16_t BoundPort(SOCKET socket) {
-  sockaddr_in address{};
+  sockaddr_storage address{};
   int length = sizeof address;
   if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     if (WSAGetLastError() == WSAEINVAL)
       return 0;
     throw SocketFailure("getsockname");
   }
-  return ntohs(address.sin_port);
+  return PortOf(address);
 }
 
-SOCKET BoundReceiver() {
-  StartWinsockOnce();
-  const SOCKET socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (socket == INVALID_SOCKET)
-    throw SocketFailure("socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    const auto failure = SocketFailure("bind");
-    closesocket(socket);
-    throw failure;
+// The loopback address of the version, port 0.
+int LoopbackAddress(TIdIPVersion version, sockaddr_storage& address) {
+  if (version == Id_IPv6) {
+    auto& ipv6 = reinterpret_cast<sockaddr_in6&>(address);
+    ipv6.sin6_family = AF_INET6;
+    ipv6.sin6_addr = in6addr_loopback;
+    return sizeof ipv6;
   }
+  auto& ipv4 = reinterpret_cast<sockaddr_in&>(address);
+  ipv4.sin_family = AF_INET;
+  ipv4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return sizeof ipv4;
+}
+
+// A socket bound to the version's loopback address, or INVALID_SOCKET with the error left in
+// WSAGetLastError.
+SOCKET TryBind(TIdIPVersion version) {
+  StartWinsockOnce();
+  sockaddr_storage address{};
+  const int length = LoopbackAddress(version, address);
+  const SOCKET socket = ::socket(address.ss_family, SOCK_DGRAM, 0);
+  if (socket != INVALID_SOCKET &&
+      bind(socket, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+    const int error = WSAGetLastError();
+    closesocket(socket);
+    WSASetLastError(error);
+    return INVALID_SOCKET;
+  }
+  return socket;
+}
+
+SOCKET BoundReceiver(TIdIPVersion version = Id_IPv4) {
+  const SOCKET socket = TryBind(version);
+  if (socket == INVALID_SOCKET)
+    throw SocketFailure("bind");
   const int size = 1 << 20;
   setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
   return socket;
@@ -57,11 +85,15 @@ SOCKET BoundReceiver() {
 }  // namespace
 
 struct LoopbackReceiver::Socket {
-  SOCKET socket = BoundReceiver();
+  explicit Socket(TIdIPVersion version) : socket(BoundReceiver(version)) {}
   ~Socket() { closesocket(socket); }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  SOCKET socket;
 };
 
-LoopbackReceiver::LoopbackReceiver() : socket_(std::make_unique<Socket>()) {}
+LoopbackReceiver::LoopbackReceiver(TIdIPVersion version)
+    : socket_(std::make_unique<Socket>(version)) {}
 LoopbackReceiver::~LoopbackReceiver() = default;
 
 std::uint16_t LoopbackReceiver::Port() const {
@@ -77,14 +109,32 @@ std::optional<LoopbackReceiver::Datagram> LoopbackReceiver::Receive(
   if (polled == 0)
     return std::nullopt;
   std::string buffer(70000, '\0');
-  sockaddr_in source{};
+  sockaddr_storage source{};
   int length = sizeof source;
   const int size = recvfrom(socket_->socket, buffer.data(), static_cast<int>(buffer.size()), 0,
                             reinterpret_cast<sockaddr*>(&source), &length);
   if (size == SOCKET_ERROR)
     throw SocketFailure("recvfrom");
   buffer.resize(static_cast<std::size_t>(size));
-  return Datagram{buffer, ntohs(source.sin_port)};
+  return Datagram{buffer, PortOf(source)};
+}
+
+bool IPv6LoopbackAvailable() {
+  const SOCKET socket = TryBind(Id_IPv6);
+  if (socket == INVALID_SOCKET)
+    return false;
+  closesocket(socket);
+  return true;
+}
+
+int BroadcastOption(net::sys::SocketHandle handle) {
+  BOOL value = -1;
+  int length = sizeof value;
+  if (getsockopt(static_cast<SOCKET>(handle), SOL_SOCKET, SO_BROADCAST,
+                 reinterpret_cast<char*>(&value), &length) != 0) {
+    throw SocketFailure("getsockopt");
+  }
+  return value;
 }
 
 std::uint16_t LocalPort(net::sys::SocketHandle handle) {
