@@ -12,10 +12,12 @@ OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openb
 
 
 class Desktop:
-    def __init__(self, folder, layout="us"):
-        """layout: the keyboard's; xdotool types only the characters that it has."""
+    def __init__(self, folder, layout="us", dpi=96):
+        """layout: the keyboard's; xdotool types only the characters that it has. dpi: the
+        screen's, told to the X server and, as desktops do, to programs as Xft.dpi."""
         self.folder = folder
         self.layout = layout
+        self.dpi = dpi
         self.processes = []
         self.env = dict(os.environ, XDG_RUNTIME_DIR=tempfile.mkdtemp(prefix="runtime-",
                                                                       dir=folder))
@@ -30,6 +32,8 @@ class Desktop:
         self.env["DISPLAY"] = f":{self._start_x_server()}"
         if self.layout != "us":
             self.tool("setxkbmap", "-layout", self.layout)
+        if self.dpi != 96:
+            self.tool("xrdb", "-merge", input=f"Xft.dpi: {self.dpi}\n")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus.log")
         self._start_window_manager()
@@ -76,7 +80,7 @@ class Desktop:
         for number in free_display_numbers():
             try:
                 return self._start_reporting([
-                    "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24", "-dpi", "96",
+                    "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24", "-dpi", str(self.dpi),
                     "-nolisten", "tcp", "-displayfd", "{fd}"], "xvfb.log")
             except Failure:
                 if os.path.exists(f"/tmp/.X{number}-lock"):
@@ -104,6 +108,10 @@ class Desktop:
                 return False
 
         poll(probe_works, "the window manager's key bindings")
+
+    def command(self, argv):
+        """A command as it runs on this desktop: unchanged, as the user who runs the tests."""
+        return argv
 
     def tool(self, *command, check=True, **options):
         return run(*command, check=check, env=self.env, timeout=WAIT, **options)
@@ -143,6 +151,20 @@ class Desktop:
 
     def type(self, text):
         self.xdotool("type", "--clearmodifiers", "--delay", "10", "--", text)
+
+    def click(self, window, x, y, button=1, modifiers=()):
+        """A click at (x, y) of the window's client area: 1 the left button, 2 the middle one,
+        3 the right one; modifiers such as "shift" held meanwhile."""
+        self.xdotool("mousemove", "--window", str(window), str(x), str(y))
+        for modifier in modifiers:
+            self.xdotool("keydown", modifier)
+        self.xdotool("click", str(button))
+        for modifier in reversed(modifiers):
+            self.xdotool("keyup", modifier)
+
+    def set_primary(self, text):
+        """Makes the text the primary selection, which a middle click pastes."""
+        self.processes.append(ClipboardOwner(self, text, "primary").process)
 
     def window_name(self, window):
         return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
@@ -187,13 +209,13 @@ def free_display_numbers():
 
 
 class ClipboardOwner:
-    """xclip, holding the clipboard with a text and counting who has asked for it."""
+    """xclip, holding the clipboard (or another selection) with a text and counting who has asked for it."""
 
-    def __init__(self, desktop, text):
+    def __init__(self, desktop, text, selection="clipboard"):
         self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
-                ["xclip", "-verbose", "-quiet", "-i", "-selection", "clipboard"],
+                ["xclip", "-verbose", "-quiet", "-i", "-selection", selection],
                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=log, env=desktop.env)
         self.process.stdin.write(text.encode())
         self.process.stdin.close()
