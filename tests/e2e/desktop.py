@@ -80,7 +80,8 @@ class Desktop:
         for number in free_display_numbers():
             try:
                 return self._start_reporting([
-                    "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24", "-dpi", str(self.dpi),
+                    "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24",
+                    "-dpi", str(self.dpi),
                     "-nolisten", "tcp", "-displayfd", "{fd}"], "xvfb.log")
             except Failure:
                 if os.path.exists(f"/tmp/.X{number}-lock"):
@@ -209,7 +210,8 @@ def free_display_numbers():
 
 
 class ClipboardOwner:
-    """xclip, holding the clipboard (or another selection) with a text and counting who has asked for it."""
+    """xclip, holding the clipboard (or another selection) with a text and counting who has
+    asked for it."""
 
     def __init__(self, desktop, text, selection="clipboard"):
         self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")

@@ -56,7 +56,8 @@ def main():
     """Runs the case named on the command line and says how it went, as ctest reads it."""
     arguments = parse_arguments()
     if arguments.list:
-        print("\n".join(cases_of(arguments.target)))
+        for name in cases_of(arguments.target):
+            print(name)
         return 0
     os.makedirs(arguments.output, exist_ok=True)
     isolate()
