@@ -48,7 +48,7 @@ def empty_the_box(desktop):
     desktop.key("ctrl+a", "Delete")
 
 
-def enter_sends_on_the_button_only(session):
+def the_button_sends_on_space_enter_and_click_not_enter_in_the_box(session):
     program = session.started()
     desktop = session.desktop
     desktop.type("box")
@@ -216,7 +216,7 @@ def startup_error(session):
         rf"{re.escape(session.REFUSED_SOCKET_MESSAGE)}\r\n")
 
 
-def refused_socket_at_start_up_exits_1(session):
+def no_socket_at_start_up_shows_the_error_and_exits_1(session):
     program = session.start_with_refused_socket()
     box = program.message_box("Application Error")
     caption, text, buttons = box.contents()
@@ -264,8 +264,9 @@ def scaled_at_120_dpi(session):
 
 
 def no_display_exits_1_with_one_line(session):
-    env = {name: value for name, value in session.program_env().items()
-           if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    # Nor anything that would make the toolkit try a display of its own choice.
+    unset = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")
+    env = {name: value for name, value in session.program_env().items() if name not in unset}
     program = session.start_program(env=env)
     code = program.exit_code()
     output = program.output()
@@ -292,7 +293,8 @@ CASES = {
     # A French keyboard has "é" on a key of its own.
     "sends_windows_1252": Case(functools.partial(sends_what_the_box_holds, typing("é"),
                                                  b"\xe9"), WINDOWS, layout="fr"),
-    "enter_sends_on_the_button_only": Case(enter_sends_on_the_button_only),
+    "the_button_sends_on_space_enter_and_click_not_enter_in_the_box":
+        Case(the_button_sends_on_space_enter_and_click_not_enter_in_the_box),
     "focus_moves_and_wraps_and_keyboard_arrival_selects_all":
         Case(focus_moves_and_wraps_and_keyboard_arrival_selects_all),
     "left_press_in_the_box_keeps_the_caret": Case(left_press_in_the_box_keeps_the_caret),
@@ -306,7 +308,8 @@ CASES = {
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
-    "refused_socket_at_start_up_exits_1": Case(refused_socket_at_start_up_exits_1),
+    "no_socket_at_start_up_shows_the_error_and_exits_1":
+        Case(no_socket_at_start_up_shows_the_error_and_exits_1),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
     "scaled_at_120_dpi": Case(scaled_at_120_dpi, dpi=120),
