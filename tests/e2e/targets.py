@@ -29,12 +29,11 @@ def socket_error(code, text):
 
 
 class LinuxTarget(Session):
-    # The error box's caption comes from the name that started the program.
-    LINKS_NAME_THE_PROGRAM = True
     REFUSED_SOCKET_MESSAGE = socket_error(10013, "Access denied.")
     NO_DESCRIPTOR_MESSAGES = (socket_error(10024, "Too many open files."),)
     ADDRESS_DIGITS = 16
-    # The keys that choose an item of the box's context menu.
+    # The keys that choose an item of the box's context menu. Qt's Delete has no mnemonic: it
+    # is the item above the last one, Select All, which is enabled while not all is selected.
     MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("Up", "Up", "Return")}
 
     def program_env(self):
@@ -99,7 +98,6 @@ class WaylandTarget(LinuxTarget):
 
 class WineTarget(Session):
     arch = None
-    LINKS_NAME_THE_PROGRAM = False
     REFUSED_SOCKET_MESSAGE = socket_error(10091, "Network subsystem is unavailable.")
     # Wine cannot hand the socket to a process without a descriptor to spare and reports the
     # socket call's argument as invalid.
