@@ -1,6 +1,25 @@
-"""What the Linux and the Windows program are asked alike."""
+"""The end-to-end cases, one table for every target: each case drives the real program on its
+target's desktop and checks what arrives on the program's port, its windows and its exit."""
 
-from checks import expect_equal
+import collections
+import functools
+import re
+
+from checks import expect, expect_equal, poll
+
+LINUX = ("x11", "wayland")
+WINDOWS = ("wine32", "wine64")
+ALL = LINUX + WINDOWS
+
+MAX_DATAGRAM = 65507
+FORM_SIZE = (554, 292)
+# The form at 120 dpi: a 14-pixel Tahoma, whose "0" is 16 pixels high against the designed 13.
+FORM_SIZE_AT_120_DPI = (682, 359)
+# Points of the form at 96 dpi: inside Edit1 to the right of a short text, and on Button1.
+IN_THE_BOX_AFTER_THE_TEXT = (150, 34)
+ON_THE_BUTTON = (77, 63)
+
+Case = collections.namedtuple("Case", "run targets layout dpi", defaults=(ALL, "us", 96))
 
 
 def press_button(desktop):
@@ -8,22 +27,313 @@ def press_button(desktop):
     desktop.key("Tab", "space")
 
 
-def typing(text):
-    """Types the text over the selected "Edit1"."""
-    return lambda desktop: desktop.type(text)
+def expect_sent(session, expected, what):
+    expect_equal(session.listener.receive()[0], expected, what)
 
 
 def sends_what_the_box_holds(edit, expected, session):
     session.started()
     edit(session.desktop)
     press_button(session.desktop)
-    expect_equal(session.listener.receive()[0], expected, "datagram")
+    expect_sent(session, expected, "datagram")
 
 
-def window_manager_close_exits_0(screenshot, session):
+def typing(text):
+    """Types the text over the selected "Edit1"."""
+    return lambda desktop: desktop.type(text)
+
+
+def empty_the_box(desktop):
+    desktop.key("ctrl+a", "Delete")
+
+
+def the_button_sends_on_space_enter_and_click_not_enter_in_the_box(session):
     program = session.started()
     desktop = session.desktop
-    expect_equal(desktop.client_size(program.window), (554, 292), "client size")
-    desktop.screenshot(program.window, session.shot(screenshot))
+    desktop.type("box")
+    desktop.key("Return", "KP_Enter", "ctrl+a")
+    desktop.type("button")
+    desktop.key("Tab")
+    # Datagrams arrive in order: had Enter in the box sent, "box" would come first.
+    for key in ("Return", "KP_Enter", "space"):
+        desktop.key(key)
+        expect_sent(session, b"button", f"datagram after {key}")
+    desktop.click(program.window, *ON_THE_BUTTON)
+    expect_sent(session, b"button", "datagram after a click on the button")
+    expect_equal(session.listener.pending(), [], "datagrams besides")
+
+
+def focus_moves_and_wraps_and_keyboard_arrival_selects_all(session):
+    """From the button, each way to the box; typing then replaces all the box holds."""
+    session.started()
+    desktop = session.desktop
+    desktop.key("Tab")  # to the button
+    ways = [("Tab",), ("shift+Tab",), ("Right",), ("Down",), ("Left",), ("Up",)]
+    for index, way in enumerate(ways):
+        desktop.key(*way)
+        text = f"way{index}"
+        desktop.type(text)
+        desktop.key("Tab", "space")
+        expect_sent(session, text.encode(), f"datagram after {way[0]} from the button")
+    # And from the box backwards, wrapping to the button.
+    desktop.key("shift+Tab", "shift+Tab", "space")
+    expect_sent(session, f"way{len(ways) - 1}".encode(), "datagram after Shift+Tab from the box")
+
+
+def left_press_in_the_box_keeps_the_caret(session):
+    program = session.started()
+    desktop = session.desktop
+    desktop.type("abc")
+    desktop.key("Tab")
+    desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
+    desktop.type("d")
+    press_button(desktop)
+    expect_sent(session, b"abcd", "datagram after a left press in the box and typing")
+
+
+def select_bc_of_abcd(desktop):
+    desktop.type("abcd")
+    desktop.key("Home", "Right", "shift+Right", "shift+Right")
+
+
+def context_menu_paste_inserts_at_the_caret(session):
+    program = session.started()
+    desktop = session.desktop
+    # "X" onto the clipboard with the box's own Ctrl+C, which works on every target.
+    desktop.type("abcdX")
+    desktop.key("shift+Left", "ctrl+c", "Delete")
+    desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
+    session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
+    session.choose_menu_item("Paste")
+    press_button(desktop)
+    expect_sent(session, b"abcdX", "datagram after the menu's Paste")
+
+
+def context_menu_delete_removes_the_selection(session):
+    program = session.started()
+    select_bc_of_abcd(session.desktop)
+    session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
+    session.choose_menu_item("Delete")
+    press_button(session.desktop)
+    expect_sent(session, b"ad", "datagram after the menu's Delete")
+
+
+def context_menu_copy_copies_the_selection(session):
+    program = session.started()
+    desktop = session.desktop
+    select_bc_of_abcd(desktop)
+    session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
+    session.choose_menu_item("Copy")
+    desktop.key("End", "ctrl+v")
+    press_button(desktop)
+    expect_sent(session, b"abcdbc", "datagram after the menu's Copy and Ctrl+V at the end")
+
+
+def pasted_line_breaks_keep_the_first_line(session):
+    session.started()
+    desktop = session.desktop
+    for text in ("first\nsecond", "first\r\nsecond"):
+        desktop.paste(text)
+        press_button(desktop)
+        expect_sent(session, b"first", f"datagram after pasting {text!r}")
+        desktop.key("shift+Tab")
+
+
+def one_socket_from_start_up_then_one_per_command(session):
+    program = session.started()
+    expect_equal(len(program.udp_sockets()), 1, "UDP sockets at start-up")
+    ports = []
+    for command in ("first", "second"):
+        press_button(session.desktop)
+        payload, port = session.listener.receive()
+        expect_equal(payload, b"Edit1", f"{command} datagram")
+        ports.append(port)
+        poll(lambda: not program.udp_sockets(), f"the socket to close after the {command} command")
+        session.desktop.key("shift+Tab")
+    expect(ports[0] != ports[1], f"both commands sent from port {ports[0]}")
+
+
+def oversize_text_fails_and_the_next_command_reuses_the_socket(session):
+    program = session.started()
+    desktop = session.desktop
+    start_up_socket = program.udp_sockets()
+    desktop.paste("x" * 70000)
+    press_button(desktop)
+
+    box = program.message_box("udpline")
+    expect_equal(box.contents(), ("udpline", "Package Size Too Big.", ["OK"]), "error box")
+    desktop.screenshot(box.window, session.shot("error.png"))
+    box.press_ok()
+    expect_equal(session.listener.pending(), [], "datagrams of the failed command")
+    # The failed send bound the socket to a port, and the socket stayed open.
+    after_failure = program.udp_sockets()
+    expect_equal(after_failure.keys(), start_up_socket.keys(), "UDP sockets after the failure")
+    (failed_port,) = after_failure.values()
+    expect(failed_port != 0, "the failed send left the socket unbound")
+
+    program.wait_for_focus()
+    desktop.key("shift+Tab")
+    desktop.paste("y" * MAX_DATAGRAM)
+    press_button(desktop)
+    payload, port = session.listener.receive()
+    expect_equal(payload, b"y" * MAX_DATAGRAM, "datagram after the failure")
+    expect_equal(port, failed_port, "source port: that of the failed command's socket")
+    poll(lambda: not program.udp_sockets(), "the socket to close")
+
+
+def descriptor_limits(session, program, limits=None):
+    """The program's (soft, hard) limits of open descriptors, after setting them to limits if
+    given. prlimit runs through the desktop's command, so as the program's own user: root may
+    lack the capability to change another user's limits, and on Wayland the program is not
+    root's."""
+    prlimit = ["prlimit", f"--pid={program.pid}"]
+    if limits:
+        session.desktop.tool(*session.desktop.command(
+            [*prlimit, f"--nofile={limits[0]}:{limits[1]}"]))
+    shown = session.desktop.tool(*session.desktop.command(
+        [*prlimit, "--nofile", "--output=SOFT,HARD", "--noheadings", "--raw"])).stdout
+    soft, hard = (int(word) for word in shown.split())
+    expect(not limits or (soft, hard) == tuple(limits), f"descriptor limits left at {shown!r}")
+    return soft, hard
+
+
+def no_descriptor_at_a_later_command_shows_the_error_and_goes_on(session):
+    program = session.started()
+    desktop = session.desktop
+    press_button(desktop)
+    expect_sent(session, b"Edit1", "first datagram")
+    # No descriptor left for the next command's socket.
+    limits = descriptor_limits(session, program)
+    descriptor_limits(session, program, (program.lowest_free_descriptor(), limits[1]))
+    desktop.key("space")
+
+    box = program.message_box("udpline")
+    caption, text, buttons = box.contents()
+    expect_equal((caption, buttons), ("udpline", ["OK"]), "error box")
+    expect(text in session.NO_DESCRIPTOR_MESSAGES, f"error box text: {text!r}")
+    desktop.screenshot(box.window, session.shot("no-descriptor-error.png"))
+    box.press_ok()
+    program.wait_for_focus()
+
+    descriptor_limits(session, program, limits)
+    desktop.key("shift+Tab")
+    desktop.type("after")
+    press_button(desktop)
+    expect_sent(session, b"after", "datagram once descriptors are free")
+
+
+def startup_error(session):
+    """The start-up error box's text, with the address of the failure left to match."""
+    return re.compile(
+        rf"Exception EIdSocketError in module {re.escape(session.executable_name('udpline'))} "
+        rf"at (?P<address>[0-9A-F]{{{session.ADDRESS_DIGITS}}})\.\r\n"
+        rf"{re.escape(session.REFUSED_SOCKET_MESSAGE)}\r\n")
+
+
+def no_socket_at_start_up_shows_the_error_and_exits_1(session):
+    program = session.start_with_refused_socket()
+    box = program.message_box("Application Error")
+    caption, text, buttons = box.contents()
+    expect_equal((caption, buttons), ("Application Error", ["OK"]), "start-up error box")
+    match = startup_error(session).fullmatch(text)
+    expect(match, f"start-up error text: {text!r}")
+    # Relative to the program's image, so far below anything a 64-bit process maps.
+    address = int(match["address"], 16)
+    expect(0 < address < 1 << 32, f"address {match['address']} is not one in the module")
+    expect_equal(program.windows_named("Form1"), [], "main windows")
+    session.desktop.screenshot(box.window, session.shot("startup-error.png"))
+    box.press_ok()
+    expect_equal(program.exit_code(), 1, "exit code")
+
+
+def error_box_caption(session, path, caption):
+    """Starts the program at path, makes it fail a command, and expects the caption."""
+    program = session.started(path)
+    desktop = session.desktop
+    desktop.paste("x" * 70000)
+    press_button(desktop)
+    box = program.message_box(caption)
+    desktop.screenshot(box.window, session.shot(f"{caption}-error.png"))
+    box.press_ok()
+    program.wait_for_focus()
+    desktop.key("alt+F4")
+    expect_equal(program.exit_code(), 0, f"exit code of {path}")
+
+
+def title_follows_the_program_file_name(session):
+    for stem, title in (("MYTOOL", "Mytool"), ("my.tool", "my")):
+        error_box_caption(session, session.renamed(session.executable_name(stem)), title)
+
+
+def title_follows_the_name_of_a_link(session):
+    error_box_caption(session, session.renamed("MYTOOL", link=True), "Mytool")
+
+
+def scaled_at_120_dpi(session):
+    program = session.started()
+    size = session.device_size(program.window)
+    session.desktop.screenshot(program.window, session.shot("120-dpi.png"))
+    expect(size and all(abs(got - wanted) <= 1 for got, wanted in zip(size, FORM_SIZE_AT_120_DPI)),
+           f"client size at 120 dpi: expected {FORM_SIZE_AT_120_DPI} within a pixel, got {size}")
+
+
+def no_display_exits_1_with_one_line(session):
+    # Nor anything that would make the toolkit try a display of its own choice.
+    unset = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")
+    env = {name: value for name, value in session.program_env().items() if name not in unset}
+    program = session.start_program(env=env)
+    code = program.exit_code()
+    output = program.output()
+    expect_equal(code, 1, f"exit code (output {output!r})")
+    lines = output.splitlines()
+    expect(len(lines) == 1 and "display" in lines[0].lower(),
+           f"one line naming the display expected, got {output!r}")
+
+
+def window_manager_close_exits_0(session):
+    program = session.started()
+    desktop = session.desktop
+    expect_equal(session.device_size(program.window), FORM_SIZE, "client size")
+    desktop.screenshot(program.window, session.shot("window.png"))
     desktop.key("alt+F4")
     expect_equal(program.exit_code(), 0, "exit code")
+
+
+CASES = {
+    "sends_the_trimmed_text": Case(functools.partial(sends_what_the_box_holds,
+                                                     typing("  hello  "), b"hello")),
+    "empty_box_sends_an_empty_datagram": Case(functools.partial(sends_what_the_box_holds,
+                                                                empty_the_box, b"")),
+    # A French keyboard has "é" on a key of its own.
+    "sends_windows_1252": Case(functools.partial(sends_what_the_box_holds, typing("é"),
+                                                 b"\xe9"), WINDOWS, layout="fr"),
+    "the_button_sends_on_space_enter_and_click_not_enter_in_the_box":
+        Case(the_button_sends_on_space_enter_and_click_not_enter_in_the_box),
+    "focus_moves_and_wraps_and_keyboard_arrival_selects_all":
+        Case(focus_moves_and_wraps_and_keyboard_arrival_selects_all),
+    "left_press_in_the_box_keeps_the_caret": Case(left_press_in_the_box_keeps_the_caret),
+    "context_menu_paste_inserts_at_the_caret": Case(context_menu_paste_inserts_at_the_caret),
+    "context_menu_delete_removes_the_selection": Case(context_menu_delete_removes_the_selection),
+    "context_menu_copy_copies_the_selection": Case(context_menu_copy_copies_the_selection),
+    "pasted_line_breaks_keep_the_first_line": Case(pasted_line_breaks_keep_the_first_line),
+    "one_socket_from_start_up_then_one_per_command":
+        Case(one_socket_from_start_up_then_one_per_command),
+    "oversize_text_fails_and_the_next_command_reuses_the_socket":
+        Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
+    "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
+        Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
+    "no_socket_at_start_up_shows_the_error_and_exits_1":
+        Case(no_socket_at_start_up_shows_the_error_and_exits_1),
+    "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
+    "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
+    # Not on Wayland: there a screen of 120 dpi is an output scaled by 1.25, which this
+    # compositor (sway 1.7, without the fractional-scale protocol) tells its clients as the
+    # whole scale 2 (wl_output.scale 2; the program answers with a buffer scale of 2). The
+    # program so never learns of 120 dpi; it draws for 192 at best, and the compositor shrinks
+    # that by 1.25 / 2: today's 554 x 292 layout came out 692 x 365 output pixels, and any
+    # program that follows the form's rule from what it is told comes out the same. No size on
+    # that desktop tells whether the program scales as the rule says at 120 dpi.
+    "scaled_at_120_dpi": Case(scaled_at_120_dpi, ("x11", *WINDOWS), dpi=120),
+    "no_display_exits_1_with_one_line": Case(no_display_exits_1_with_one_line, LINUX),
+    "window_manager_close_exits_0": Case(window_manager_close_exits_0),
+}

@@ -12,10 +12,12 @@ OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openb
 
 
 class Desktop:
-    def __init__(self, folder, layout="us"):
-        """layout: the keyboard's; xdotool types only the characters that it has."""
+    def __init__(self, folder, layout="us", dpi=96):
+        """layout: the keyboard's; xdotool types only the characters that it has. dpi: the
+        screen's, told to the X server and, as desktops do, to programs as Xft.dpi."""
         self.folder = folder
         self.layout = layout
+        self.dpi = dpi
         self.processes = []
         self.env = dict(os.environ, XDG_RUNTIME_DIR=tempfile.mkdtemp(prefix="runtime-",
                                                                       dir=folder))
@@ -30,6 +32,8 @@ class Desktop:
         self.env["DISPLAY"] = f":{self._start_x_server()}"
         if self.layout != "us":
             self.tool("setxkbmap", "-layout", self.layout)
+        if self.dpi != 96:
+            self.tool("xrdb", "-merge", input=f"Xft.dpi: {self.dpi}\n")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus.log")
         self._start_window_manager()
@@ -76,7 +80,8 @@ class Desktop:
         for number in free_display_numbers():
             try:
                 return self._start_reporting([
-                    "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24", "-dpi", "96",
+                    "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24",
+                    "-dpi", str(self.dpi),
                     "-nolisten", "tcp", "-displayfd", "{fd}"], "xvfb.log")
             except Failure:
                 if os.path.exists(f"/tmp/.X{number}-lock"):
@@ -149,9 +154,6 @@ class Desktop:
     def type(self, text):
         self.xdotool("type", "--clearmodifiers", "--delay", "10", "--", text)
 
-    def window_name(self, window):
-        return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
-
     def click(self, window, x, y, button=1, modifiers=()):
         """A press and release of a mouse button (1 left, 2 middle, 3 right) at a point of the
         window's client area, with these modifiers held ("shift", "ctrl")."""
@@ -163,15 +165,11 @@ class Desktop:
             self.xdotool("keyup", modifier)
 
     def set_primary(self, text):
-        """Holds the text as the primary selection, which a middle click pastes."""
-        owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "primary"],
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, env=self.env)
-        self.processes.append(owner)
-        owner.stdin.write(text.encode())
-        owner.stdin.close()
-        poll(lambda: self.tool("xclip", "-o", "-selection", "primary",
-                               check=False).stdout == text, "xclip to hold the selection")
+        """Makes the text the primary selection, which a middle click pastes."""
+        self.processes.append(ClipboardOwner(self, text, "primary").process)
+
+    def window_name(self, window):
+        return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
 
     def screenshot(self, window, path):
         self.tool("import", "-window", str(window), path)
@@ -213,13 +211,14 @@ def free_display_numbers():
 
 
 class ClipboardOwner:
-    """xclip, holding the clipboard with a text and counting who has asked for it."""
+    """xclip, holding the clipboard (or another selection) with a text and counting who has
+    asked for it."""
 
-    def __init__(self, desktop, text):
+    def __init__(self, desktop, text, selection="clipboard"):
         self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
-                ["xclip", "-verbose", "-quiet", "-i", "-selection", "clipboard"],
+                ["xclip", "-verbose", "-quiet", "-i", "-selection", selection],
                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=log, env=desktop.env)
         self.process.stdin.write(text.encode())
         self.process.stdin.close()

@@ -11,6 +11,7 @@ class Program:
     def __init__(self, desktop, command, log_path, env, read_box):
         self.desktop = desktop
         self.read_box = read_box
+        self.log_path = log_path
         with open(log_path, "wb") as log:
             self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log,
                                             stderr=log, env=env)
@@ -38,6 +39,15 @@ class Program:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"the program did not exit within {timeout:g} s") from None
+
+    def output(self):
+        """What the program wrote to its standard output and error."""
+        with open(self.log_path, "rb") as log:
+            return log.read().decode(errors="replace")
+
+    def lowest_free_descriptor(self):
+        used = {int(name) for name in os.listdir(f"/proc/{self.pid}/fd")}
+        return min(set(range(len(used) + 1)) - used)
 
     def udp_sockets(self):
         """The program's UDP sockets as {inode: local port}, the port 0 while unbound."""

@@ -1,19 +1,14 @@
 """One case's world: a network of its own where possible, the listener on the program's port,
-a desktop, and the programs it started; and the command line that runs a case."""
+a desktop, and the programs it started."""
 
-import argparse
 import ctypes
 import os
-import shutil
 import socket
 import sys
-import tempfile
-import time
 
-from checks import Failure, WAIT, run
+from checks import Failure, WAIT, poll, run
 from desktop import Desktop
 from program import Program
-from wayland_desktop import WaylandDesktop
 
 PORT = 6001
 SKIP = 77  # SKIP_RETURN_CODE of these tests
@@ -71,29 +66,78 @@ class Listener:
 
 
 class Session:
-    def __init__(self, arguments, work, layout="us"):
+    """One case on one target; the targets (targets.py) fill in how the program is started and
+    its message boxes read."""
+
+    name = None
+
+    def __init__(self, arguments, work, case):
         self.arguments = arguments
         self.work = work
+        self.dpi = case.dpi
         self.programs = []
-        self.target = getattr(arguments, "desktop", "x11")
         self.listener = Listener()
         try:
-            self.desktop = (WaylandDesktop if self.target == "wayland" else Desktop)(work, layout)
+            self.desktop = self.make_desktop(work, case.layout, case.dpi)
         except BaseException:
             self.listener.close()
             raise
 
-    def start(self, command, read_box, env=None):
+    def make_desktop(self, folder, layout, dpi):
+        return Desktop(folder, layout, dpi)
+
+    def helper(self, name):
+        """The path of a helper program given on the command line."""
+        path = getattr(self.arguments, name)
+        if not path:
+            raise Failure(f"this case needs --{name.replace('_', '-')}")
+        return path
+
+    def shared_folder(self):
+        """A folder for programs that the desktop's user may run as well."""
+        folder = os.path.join(self.work, "programs")
+        os.makedirs(folder, exist_ok=True)
+        for path in (self.work, folder):
+            os.chmod(path, 0o755)
+        return folder
+
+    def start_program(self, program=None, wrapper=(), env=None):
+        """The program (by default the one under test) started, not waited for."""
+        command = [*wrapper, *self.command(program or self.arguments.program)]
         log = os.path.join(self.work, f"program-{len(self.programs)}.log")
-        program = Program(self.desktop, self.desktop.command(command), log,
-                          env or self.desktop.env, read_box)
-        self.programs.append(program)
-        return program
+        started = Program(self.desktop, self.desktop.command(command), log,
+                          env or self.program_env(), self.read_box)
+        self.programs.append(started)
+        return started
+
+    def started(self, program=None):
+        """The program started, once its main window has the keyboard."""
+        started = self.start_program(program)
+        started.main_window()
+        return started
+
+    def device_size(self, window):
+        """The client area in device pixels."""
+        return self.desktop.client_size(window)
+
+    def open_context_menu(self, program, x, y):
+        """A right click at (x, y) of the main window, until the menu is shown."""
+        def shown():
+            # The menu is a window of the program's own, without a name.
+            result = self.desktop.tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                       str(program.pid), "--name", "", check=False)
+            return len(result.stdout.split())
+
+        before = shown()
+        self.desktop.click(program.window, x, y, button=3)
+        poll(lambda: shown() > before, "the context menu")
+
+    def choose_menu_item(self, item):
+        self.desktop.key(*self.MENU_KEYS[item])
 
     def shot(self, name):
         """Where a screenshot goes: beside the tests in the build folder."""
-        return os.path.join(self.arguments.output,
-                            name if self.target == "x11" else f"{self.target}-{name}")
+        return os.path.join(self.arguments.output, f"{self.name}-{name}")
 
     def __enter__(self):
         return self
@@ -103,25 +147,3 @@ class Session:
             program.close()
         self.desktop.close()
         self.listener.close()
-
-
-def main(cases, add_arguments, make_session):
-    """Runs the case named on the command line and says how it went, as ctest reads it."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--output", required=True, help="folder for screenshots and logs")
-    add_arguments(parser)
-    parser.add_argument("case", choices=sorted(cases))
-    arguments = parser.parse_args()
-    os.makedirs(arguments.output, exist_ok=True)
-    isolate()
-    started = time.monotonic()
-    work = tempfile.mkdtemp(prefix=f"{arguments.case}-", dir=arguments.output)
-    try:
-        with make_session(arguments, work) as session:
-            cases[arguments.case](session)
-    except Failure as failure:
-        print(f"FAILED {arguments.case}: {failure} (logs in {work})")
-        return 1
-    print(f"passed {arguments.case} in {time.monotonic() - started:.1f} s")
-    shutil.rmtree(work, ignore_errors=True)
-    return 0

@@ -75,10 +75,13 @@ class WaylandDesktop:
     def _suppress_toolkit_leaks(self):
         """Qt's Wayland plugin leaves its connection's objects and Mesa's set-up unfreed at exit,
         which LeakSanitizer reports as the program's. Their stacks pass through the plugin only
-        once unwound in full, not with the fast unwinder."""
+        once unwound in full, not with the fast unwinder. Fontconfig never frees the
+        configuration it parses at its start (a bare FcInit() leaks it too), which on X11 stays
+        reachable at exit and here does not."""
         path = os.path.join(self.folder, "lsan-suppressions.txt")
         with open(path, "w") as out:
-            out.write("leak:libQt6WaylandClient.so\nleak:libwayland-client.so\n")
+            out.write("leak:libQt6WaylandClient.so\nleak:libwayland-client.so\n"
+                      "leak:libfontconfig.so\n")
         os.chmod(path, 0o644)
         self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.env["LSAN_OPTIONS"] = ":".join(
@@ -307,13 +310,23 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         if mask:
             self._seat_command("modifiers 0")
 
+    def _grab(self, left, top, width, height, *options):
+        """The output's pixels in a rectangle of the compositor's layout, as grim writes
+        them."""
+        grim = ["grim", *options, "-g", f"{left:g},{top:g} {width:g}x{height:g}", "-"]
+        return subprocess.run(self.command(grim), check=True, capture_output=True,
+                              env=self.env, timeout=WAIT).stdout
+
     def screenshot(self, window, path):
-        left, top, width, height = self._client_area(window)
-        grim = ["grim", "-g", f"{left},{top} {width}x{height}", "-"]
-        image = subprocess.run(self.command(grim), check=True, capture_output=True,
-                               env=self.env, timeout=WAIT).stdout
         with open(path, "wb") as out:
-            out.write(image)
+            out.write(self._grab(*self._client_area(window)))
+
+    def pixels(self, window, x, y, width, height):
+        """What the screen shows in a rectangle of the window's client area, in its pixels,
+        whatever lies above the window there (a popup menu, say): bytes to compare."""
+        left, top, _, _ = self._client_area(window)
+        return self._grab(left + x / self.scale, top + y / self.scale, width / self.scale,
+                          height / self.scale, "-t", "ppm")
 
     def _paste_types(self, *options):
         return self.client("wl-paste", "--list-types", *options, check=False).stdout.split()

@@ -1,0 +1,78 @@
+"""Runs one end-to-end case on one target, each on a desktop of its own:
+
+    run_case.py --target TARGET --program PATH --output FOLDER [HELPERS] CASE
+    run_case.py --target TARGET --list
+
+TARGET is x11 or wayland for the Linux program, wine32 or wine64 for the Windows program
+(targets.py); CASE one of cases.py that applies to the target. PATH may be an installed program.
+The helpers, needed only by the cases that use them:
+
+    --deny-udp-socket PATH   Linux: runs a program that may not have a UDP socket
+    --read-message-box PATH  Windows: prints a message box's caption, text and buttons
+
+Screenshots go to FOLDER; a failed case's logs stay in a folder of its own inside it. The Wine
+prefix is a copy of $WINEPREFIX (win32) or $UDPLINE_WINEPREFIX64 (win64) when that one is set
+up (the test command prepares both), else of one made once in FOLDER."""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+from cases import CASES
+from checks import Failure
+from session import isolate
+from targets import TARGETS
+
+
+def cases_of(target):
+    return [name for name, case in CASES.items() if target in case.targets]
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--target", required=True, choices=sorted(TARGETS))
+    parser.add_argument("--list", action="store_true", help="print the target's cases")
+    parser.add_argument("--program", help="the program under test")
+    parser.add_argument("--output", help="folder for screenshots and logs")
+    parser.add_argument("--deny-udp-socket")
+    parser.add_argument("--read-message-box")
+    parser.add_argument("case", nargs="?")
+    arguments = parser.parse_args()
+    if not arguments.list:
+        if not arguments.program or not arguments.output:
+            parser.error("--program and --output are needed to run a case")
+        if arguments.case not in cases_of(arguments.target):
+            parser.error(f"no case {arguments.case!r} on {arguments.target}; "
+                         f"there are: {', '.join(cases_of(arguments.target))}")
+    return arguments
+
+
+def main():
+    """Runs the case named on the command line and says how it went, as ctest reads it."""
+    arguments = parse_arguments()
+    if arguments.list:
+        for name in cases_of(arguments.target):
+            print(name)
+        return 0
+    os.makedirs(arguments.output, exist_ok=True)
+    isolate()
+    started = time.monotonic()
+    name = f"{arguments.target}.{arguments.case}"
+    work = tempfile.mkdtemp(prefix=f"{name}-", dir=arguments.output)
+    case = CASES[arguments.case]
+    try:
+        with TARGETS[arguments.target](arguments, work, case) as session:
+            case.run(session)
+    except Failure as failure:
+        print(f"FAILED {name}: {failure} (logs in {work})")
+        return 1
+    print(f"passed {name} in {time.monotonic() - started:.1f} s")
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

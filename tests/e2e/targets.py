@@ -1,0 +1,171 @@
+"""The targets that the cases run on. A target knows which desktop it uses, how to start the
+program on it, how to read the program's message boxes and how to make a program of another
+name; each case is written once against that.
+
+    x11      the Linux program on Xvfb with openbox
+    wayland  the Linux program on a headless Wayland compositor
+    wine32   the Windows program under Wine in a 32-bit prefix
+    wine64   the Windows program under Wine in a 64-bit prefix, as 32-bit programs run on
+             64-bit Windows (WoW64)
+"""
+
+import os
+import shutil
+import subprocess
+
+from checks import Failure, poll, run
+from message_box import accessible_contents, parse_copied_box
+from session import Session
+from wayland_desktop import WaylandDesktop
+import wine_prefix
+
+WINDOWS_ERROR_LINE = "Socket Error # {code}\r\n{text}"
+
+
+def socket_error(code, text):
+    return WINDOWS_ERROR_LINE.format(code=code, text=text)
+
+
+class LinuxTarget(Session):
+    REFUSED_SOCKET_MESSAGE = socket_error(10013, "Access denied.")
+    NO_DESCRIPTOR_MESSAGES = (socket_error(10024, "Too many open files."),)
+    ADDRESS_DIGITS = 16
+    # The keys that choose an item of the box's context menu. Qt's Delete has no mnemonic: it
+    # is the item above the last one, Select All, which is enabled while not all is selected.
+    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("Up", "Up", "Return")}
+
+    def program_env(self):
+        env = dict(self.desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if "ASAN_OPTIONS" in env:
+            # The X keyboard library copies names with strndup from buffers without a final
+            # NUL, which is right for strndup and which strict string checks take for a fault.
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+        return env
+
+    def command(self, program):
+        return [program]
+
+    def read_box(self, box):
+        return accessible_contents(box)
+
+    def executable_name(self, stem):
+        return stem
+
+    def start_with_refused_socket(self):
+        helper = self.helper("deny_udp_socket")
+        return self.start_program(wrapper=[helper])
+
+    def renamed(self, name, link=False):
+        """The program under another name: a copy of it, or a symbolic link to it."""
+        folder = self.shared_folder()
+        path = os.path.join(folder, name)
+        if link:
+            os.symlink(os.path.abspath(self.arguments.program), path)
+        else:
+            shutil.copy2(self.arguments.program, path)
+        return path
+
+
+class X11Target(LinuxTarget):
+    name = "x11"
+
+
+class WaylandTarget(LinuxTarget):
+    name = "wayland"
+
+    def make_desktop(self, folder, layout, dpi):
+        # The compositor's output is scaled by dpi / 96, as a Wayland desktop is set up for
+        # such a screen. Wayland has no dpi of its own.
+        return WaylandDesktop(folder, layout, dpi)
+
+    def open_context_menu(self, program, x, y):
+        """A right click at (x, y) of the main window, until the menu is drawn there. Popups
+        are no windows of the compositor's tree: the menu is seen on the screen instead, in a
+        patch below and right of the point, clear of the box, the button and the box's blinking
+        caret, which the menu covers once it is open."""
+        patch = (x + 10, y + 20, 80, 60)
+        before = self.desktop.pixels(program.window, *patch)
+        self.desktop.click(program.window, x, y, button=3)
+        poll(lambda: self.desktop.pixels(program.window, *patch) != before, "the context menu")
+
+
+class WineTarget(Session):
+    arch = None
+    REFUSED_SOCKET_MESSAGE = socket_error(10091, "Network subsystem is unavailable.")
+    # Wine cannot hand the socket to a process without a descriptor to spare and reports the
+    # socket call's argument as invalid.
+    NO_DESCRIPTOR_MESSAGES = (socket_error(10022, "Invalid argument."),
+                              socket_error(10024, "Too many open files."))
+    ADDRESS_DIGITS = 8
+    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("d",)}
+
+    def __init__(self, arguments, work, case):
+        source = wine_prefix.prepared_prefix(arguments.output, self.arch)
+        self.prefix = os.path.join(work, "wine-prefix")
+        wine_prefix.copy_prefix(source, self.prefix)
+        super().__init__(arguments, work, case)
+        self.wine_env = dict(self.desktop.env, WINEPREFIX=self.prefix, WINEARCH=self.arch,
+                             **wine_prefix.ENV)
+        if self.dpi != 96:
+            self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                      "REG_DWORD", "/d", str(self.dpi), "/f")
+
+    def wine(self, *command, env=None):
+        """Runs a Windows program to its end. Its output goes nowhere: the first program in a
+        prefix starts Wine's services, which would hold a pipe open as long as they run."""
+        subprocess.run(["wine", *command], env=env or self.wine_env, check=True, timeout=120,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    def program_env(self):
+        return self.wine_env
+
+    def command(self, program):
+        return ["wine", program]
+
+    def read_box(self, box):
+        reader = self.helper("read_message_box")
+
+        def printed():
+            result = run("wine", reader, box.caption, check=False, env=self.wine_env, timeout=30)
+            return result.returncode == 0 and parse_copied_box(result.stdout)
+
+        return poll(printed, f"box {box.caption!r} to be read", timeout=30)
+
+    def executable_name(self, stem):
+        return stem + (".EXE" if stem.isupper() else ".exe")
+
+    def start_with_refused_socket(self):
+        # Wine's services first, which would otherwise start from the program and go without
+        # the sockets library as well.
+        self.wine("wineboot")
+        # The sockets library cannot be loaded.
+        overrides = f"{wine_prefix.DLL_OVERRIDES};ws2_32=d"
+        return self.start_program(env=dict(self.wine_env, WINEDLLOVERRIDES=overrides))
+
+    def renamed(self, name, link=False):
+        if link:
+            raise Failure("Windows programs are not started through links here")
+        path = os.path.join(self.shared_folder(), name)
+        shutil.copy2(self.arguments.program, path)
+        return path
+
+    def __exit__(self, *error):
+        run("wineserver", "-k", check=False, env=self.wine_env)
+        run("wineserver", "-w", check=False, env=self.wine_env)
+        super().__exit__(*error)
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+class Wine32Target(WineTarget):
+    name = "wine32"
+    arch = "win32"
+
+
+class Wine64Target(WineTarget):
+    name = "wine64"
+    arch = "win64"
+
+
+TARGETS = {target.name: target for target in (X11Target, WaylandTarget, Wine32Target,
+                                               Wine64Target)}
