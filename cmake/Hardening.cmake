@@ -9,19 +9,23 @@
 # program that the loader may put anywhere (dynamic base, its relocations kept), whose data is
 # never executed, and that terminal servers need not adapt to.
 #
-# The flags are also kept as lists, for the programs that are built with a compiler line of
-# their own (the benchmark's bare programs): UDPLINE_HARDENING_COMPILE_FLAGS,
-# UDPLINE_HARDENING_FORTIFY and UDPLINE_HARDENING_LINK_FLAGS.
+# The flags of both systems are also kept as lists, for the programs built with a compiler line
+# of their own, such as the benchmark's bare Windows program: UDPLINE_{LINUX,WINDOWS}_HARDENING_
+# {COMPILE,LINK}_FLAGS and UDPLINE_HARDENING_FORTIFY.
 
 set(UDPLINE_HARDENING_FORTIFY -D_FORTIFY_SOURCE=2)
+set(UDPLINE_LINUX_HARDENING_COMPILE_FLAGS -fstack-protector-strong -fstack-clash-protection
+    -fcf-protection -Wformat -Werror=format-security)
+set(UDPLINE_LINUX_HARDENING_LINK_FLAGS -Wl,-z,relro,-z,now)
+set(UDPLINE_WINDOWS_HARDENING_COMPILE_FLAGS -fstack-protector-strong)
+set(UDPLINE_WINDOWS_HARDENING_LINK_FLAGS -fstack-protector-strong -static
+    -Wl,--dynamicbase,--nxcompat,--tsaware,--enable-reloc-section)
 if(WIN32)
-  set(UDPLINE_HARDENING_COMPILE_FLAGS -fstack-protector-strong)
-  set(UDPLINE_HARDENING_LINK_FLAGS -fstack-protector-strong -static
-      -Wl,--dynamicbase,--nxcompat,--tsaware,--enable-reloc-section)
+  set(UDPLINE_HARDENING_COMPILE_FLAGS ${UDPLINE_WINDOWS_HARDENING_COMPILE_FLAGS})
+  set(UDPLINE_HARDENING_LINK_FLAGS ${UDPLINE_WINDOWS_HARDENING_LINK_FLAGS})
 else()
-  set(UDPLINE_HARDENING_COMPILE_FLAGS -fstack-protector-strong -fstack-clash-protection
-      -fcf-protection -Wformat -Werror=format-security)
-  set(UDPLINE_HARDENING_LINK_FLAGS -Wl,-z,relro,-z,now)
+  set(UDPLINE_HARDENING_COMPILE_FLAGS ${UDPLINE_LINUX_HARDENING_COMPILE_FLAGS})
+  set(UDPLINE_HARDENING_LINK_FLAGS ${UDPLINE_LINUX_HARDENING_LINK_FLAGS})
 endif()
 
 if(NOT UDPLINE_SANITIZE)
