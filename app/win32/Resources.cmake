@@ -42,8 +42,5 @@ set_source_files_properties("${resource_script}" PROPERTIES
   OBJECT_DEPENDS "${icon_ico};${resource_dir}/udpline.exe.manifest;${CMAKE_CURRENT_SOURCE_DIR}/Unit1.form")
 set_property(SOURCE "${resource_script}" APPEND PROPERTY OBJECT_DEPENDS "${resource_dir}/version.h")
 
-# A GUI program (-mwindows), linked at its preferred base without relocations, as the
-# start-up failure box gives code addresses as the module's virtual addresses
-# (ui::sys::ModuleAddress).
+# A GUI program (-mwindows); cmake/Hardening.cmake links every program for a dynamic base.
 set_target_properties(udpline PROPERTIES WIN32_EXECUTABLE ON)
-target_link_options(udpline PRIVATE -Wl,--disable-dynamicbase,--disable-reloc-section)

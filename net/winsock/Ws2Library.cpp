@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 #include "net/IdException.h"
@@ -53,10 +54,37 @@ void Start(const Functions& taken) {
   }
 }
 
+// Where the system has LOAD_LIBRARY_SEARCH_SYSTEM32 it also has SetDefaultDllDirectories.
+bool CanSearchTheSystemFolderOnly() {
+  return GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories") != nullptr;
+}
+
+std::wstring InSystemFolder(const wchar_t* name) {
+  std::wstring folder(MAX_PATH, L'\0');
+  for (;;) {
+    const UINT length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+    if (length == 0)
+      return {};
+    if (length < folder.size()) {
+      folder.resize(length);
+      return folder + L"\\" + name;
+    }
+    folder.resize(length);
+  }
+}
+
+// From the system folder only, never a copy in the program's folder or the current one.
+HMODULE LoadFromTheSystemFolder(const wchar_t* name) {
+  if (CanSearchTheSystemFolderOnly())
+    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const std::wstring path = InSystemFolder(name);
+  return path.empty() ? nullptr : LoadLibraryW(path.c_str());
+}
+
 }  // namespace
 
 void Load() {
-  Library loaded(LoadLibraryW(L"WS2_32.DLL"), &::FreeLibrary);
+  Library loaded(LoadFromTheSystemFolder(L"WS2_32.DLL"), &::FreeLibrary);
   if (!loaded)
     throw EIdSocketError(SocketError::SystemNotReady);
   const Functions taken = TakeAll(loaded.get());

@@ -9,6 +9,30 @@
 
 namespace ui::sys {
 
+namespace {
+
+// A library that is loaded by its name, by the program or by a system DLL on its behalf (the
+// sockets library, the theme and input method DLLs of the controls), comes from the system
+// folder. Searched for in the program's folder or the current one, it could be a copy planted
+// there by anyone who can write to that folder. This runs before the first window and the first
+// socket: the application is the first thing the program makes.
+void LoadLibrariesFromTheSystemOnly() {
+  if (!SetDllDirectoryW(L""))
+    throw Exception("Error removing the current folder from the library search");
+  // Systems before Windows 8 without its update KB2533623 lack it.
+  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+  const FARPROC found =
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
+  if (found == nullptr)
+    return;
+  const auto setDefault =
+      reinterpret_cast<SetDefaultDllDirectoriesFunction>(reinterpret_cast<void (*)()>(found));
+  if (!setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32))
+    throw Exception("Error limiting the library search to the system folder");
+}
+
+}  // namespace
+
 // The process is made aware of the system's DPI (system-wide, not per monitor). The forms then
 // see the screen's real pixels per inch in ScreenPixelsPerInch and scale their fonts, positions
 // and sizes to it themselves when they are read (TForm::ScaleToScreen), and the text stays
@@ -16,6 +40,7 @@ namespace ui::sys {
 // bitmap by the system, blurred. Per-monitor awareness is not asked for: a form scales once,
 // when it is read, and does not follow a move to a screen of another DPI.
 void StartApplication(int /*argc*/, char** /*argv*/) {
+  LoadLibrariesFromTheSystemOnly();
   SetProcessDPIAware();
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
@@ -60,13 +85,6 @@ AnsiString ProgramFileName() {
     }
     name.resize(name.size() * 2);
   }
-}
-
-// The program is linked at its preferred base and without relocations (see
-// app/win32/Resources.cmake), so a code address is the virtual address that the linker's
-// map and the disassembly show.
-std::uintptr_t ModuleAddress(const void* address) {
-  return reinterpret_cast<std::uintptr_t>(address);
 }
 
 AnsiString LowerCaseAfterFirst(const AnsiString& text) {
