@@ -6,12 +6,12 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QResource>
-#include <QScreen>
 #include <cmath>
 #include <memory>
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
+#include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
 #include "ui/qt/QtFont.h"
 #include "ui/qt/QtPeers.h"
@@ -78,13 +78,13 @@ AnsiString LowerCaseAfterFirst(const AnsiString& text) {
   return ToAnsi(characters.left(first) + characters.mid(first).toLower());
 }
 
+// Forms scale in device pixels: Qt's logical ones are already scaled by the screen's ratio.
 int ScreenPixelsPerInch() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+  return static_cast<int>(std::lround(ui::qt::DevicePixelsPerInch()));
 }
 
 int TextHeight(const TFont& font) {
-  return QFontMetrics(ToQFont(font)).height();
+  return QFontMetrics(ToDeviceQFont(font)).height();
 }
 
 std::string_view FindResource(std::string_view name) {
