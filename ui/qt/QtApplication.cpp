@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QMessageBox>
 #include <QResource>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "ui/Backend.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
+#include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFont.h"
 #include "ui/qt/QtPeers.h"
 
@@ -38,7 +38,7 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 void StartApplication(int argc, char** argv) {
   argumentCount = argc;
   application = std::make_unique<QApplication>(argumentCount, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
+  QApplication::setWindowIcon(ui::qt::ProgramIcon());
 }
 
 void EndApplication() noexcept {
