@@ -17,9 +17,9 @@
 namespace {
 
 struct Scaled {
-  int pixelsPerInch;
-  int fontPixels;
-  int textHeight;
+  int pixelsPerInch = 0;
+  int fontPixels = 0;
+  int textHeight = 0;
   QSize client;
   QRect edit;
   QRect button;
