@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QMessageBox>
 #include <QResource>
-#include <QScreen>
 #include <cmath>
 #include <memory>
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
+#include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
+#include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFont.h"
 #include "ui/qt/QtPeers.h"
 
@@ -38,7 +38,7 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 void StartApplication(int argc, char** argv) {
   argumentCount = argc;
   application = std::make_unique<QApplication>(argumentCount, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
+  QApplication::setWindowIcon(ui::qt::ProgramIcon());
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
   QCoreApplication::setApplicationName(QGuiApplication::desktopFileName());
@@ -81,13 +81,13 @@ AnsiString LowerCaseAfterFirst(const AnsiString& text) {
   return ToAnsi(characters.left(first) + characters.mid(first).toLower());
 }
 
+// Forms scale in device pixels: Qt's logical ones are already scaled by the screen's ratio.
 int ScreenPixelsPerInch() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+  return static_cast<int>(std::lround(ui::qt::DevicePixelsPerInch()));
 }
 
 int TextHeight(const TFont& font) {
-  return QFontMetrics(ToQFont(font)).height();
+  return QFontMetrics(ToDeviceQFont(font)).height();
 }
 
 std::string_view FindResource(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ui/Backend.h"
+#include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
 #include "ui/qt/QtControls.h"
 #include "ui/qt/QtFont.h"
@@ -42,9 +43,7 @@ class QtControlPeer : public Peer, public QtControl {
   void SetName(const AnsiString& name) override {
     widget_->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
   }
-  void SetBounds(const TRect& r) override {
-    widget_->setGeometry(r.Left, r.Top, r.Width, r.Height);
-  }
+  void SetBounds(const TRect& r) override { widget_->setGeometry(ui::qt::ToLogical(r)); }
   Widget& widget() const override { return *widget_; }
 
  private:
@@ -58,14 +57,16 @@ class QtFormPeer : public FormPeer {
     window_.setAutoFillBackground(true);
   }
   void SetCaption(const AnsiString& caption) override { window_.setWindowTitle(FromAnsi(caption)); }
-  void SetClientSize(int width, int height) override { window_.resize(width, height); }
+  void SetClientSize(int width, int height) override {
+    window_.resize(ui::qt::ToLogical(width), ui::qt::ToLogical(height));
+  }
   void SetColor(TColor color) override {
     QPalette palette = window_.palette();
     palette.setColor(QPalette::Window, ToQColor(color, palette));
     window_.setPalette(palette);
   }
   void SetFont(const TFont& font) override {
-    window_.setFont(ToQFont(font));
+    window_.setFont(ToWidgetQFont(font));
     QPalette palette = window_.palette();
     palette.setColor(QPalette::WindowText, ToQColor(font.Color, palette));
     window_.setPalette(palette);

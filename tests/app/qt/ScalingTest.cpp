@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/Unit1.h"
+#include "ui/qt/QtPeers.h"
+
+// The main window at the pixels per inch this run's screen has (ctest runs it at several),
+// in device pixels. The rows are what the Windows build shows at the same setting, for the
+// font the form gets here (the height of its text at 11 pixels is 13, as designed).
+namespace {
+
+struct Scaled {
+  int pixelsPerInch = 0;
+  int fontPixels = 0;
+  int textHeight = 0;
+  QSize client;
+  QRect edit;
+  QRect button;
+};
+
+constexpr Scaled kRows[] = {
+    {96, 11, 13, {554, 292}, {40, 24, 121, 21}, {40, 51, 75, 25}},
+    {108, 12, 14, {597, 314}, {43, 26, 130, 23}, {43, 55, 81, 27}},
+    {120, 14, 16, {682, 359}, {49, 30, 149, 26}, {49, 63, 92, 31}},
+    {144, 17, 20, {852, 449}, {62, 37, 186, 32}, {62, 78, 115, 38}},
+    {168, 19, 22, {938, 494}, {68, 41, 205, 36}, {68, 86, 127, 42}},
+    {192, 22, 25, {1065, 562}, {77, 46, 233, 40}, {77, 98, 144, 48}},
+};
+
+const Scaled& RowForThisScreen() {
+  const int pixelsPerInch = ui::sys::ScreenPixelsPerInch();
+  const auto* row = std::find_if(std::begin(kRows), std::end(kRows),
+                                 [&](const Scaled& r) { return r.pixelsPerInch == pixelsPerInch; });
+  if (row == std::end(kRows))
+    throw std::runtime_error("no row for " + std::to_string(pixelsPerInch) + " dpi");
+  return *row;
+}
+
+// What a widget covers on the screen, in device pixels.
+QRectF DevicePixels(const QWidget& widget) {
+  const double ratio = widget.devicePixelRatioF();
+  const QRect logical = widget.geometry();
+  return {logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+          logical.height() * ratio};
+}
+
+// Qt rounds logical pixels to device ones: a pixel either way.
+void ExpectWithinAPixel(const QRectF& actual, const QRect& expected, const char* what) {
+  SCOPED_TRACE(what);
+  EXPECT_NEAR(actual.x(), expected.x(), 1.0);
+  EXPECT_NEAR(actual.y(), expected.y(), 1.0);
+  EXPECT_NEAR(actual.width(), expected.width(), 1.0);
+  EXPECT_NEAR(actual.height(), expected.height(), 1.0);
+}
+
+QRect ToQRect(const TRect& r) {
+  return {r.Left, r.Top, r.Width, r.Height};
+}
+
+// The size the glyphs are drawn at, in device pixels.
+double DeviceFontPixels(const QWidget& widget) {
+  const QFont& font = widget.font();
+  const double logical =
+      font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * widget.logicalDpiY() / 72.0;
+  return logical * widget.devicePixelRatioF();
+}
+
+TEST(DeviceScaling, TheFormFollowsItsRuleInDevicePixels) {
+  const Scaled& row = RowForThisScreen();
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  QWidget* window = ui::sys::WindowOf(&form->Peer());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+  EXPECT_EQ(form->Font().Height, -row.fontPixels);
+  EXPECT_EQ(form->TextHeight(), row.textHeight);
+  EXPECT_EQ(QSize(form->ClientWidth(), form->ClientHeight()), row.client);
+  EXPECT_EQ(ToQRect(form->Edit1->BoundsRect()), row.edit);
+  EXPECT_EQ(ToQRect(form->Button1->BoundsRect()), row.button);
+
+  const QRectF client = DevicePixels(*window);
+  ExpectWithinAPixel({0, 0, client.width(), client.height()}, {{0, 0}, row.client}, "window");
+  ExpectWithinAPixel(DevicePixels(*window->findChild<QLineEdit*>("Edit1")), row.edit, "Edit1");
+  const auto* button = window->findChild<QPushButton*>("Button1");
+  ExpectWithinAPixel(DevicePixels(*button), row.button, "Button1");
+  EXPECT_NEAR(DeviceFontPixels(*button), row.fontPixels, 0.01);
+}
+
+}  // namespace

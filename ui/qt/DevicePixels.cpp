@@ -1,0 +1,34 @@
+#include "ui/qt/DevicePixels.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace ui::qt {
+namespace {
+
+constexpr double kBasePixelsPerInch = 96.0;
+
+}  // namespace
+
+double DevicePixelRatio() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+double DevicePixelsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double logical = screen != nullptr ? screen->logicalDotsPerInchY() : kBasePixelsPerInch;
+  return logical * DevicePixelRatio();
+}
+
+int ToLogical(int devicePixels) {
+  return static_cast<int>(std::lround(devicePixels / DevicePixelRatio()));
+}
+
+QRect ToLogical(const TRect& devicePixels) {
+  return {ToLogical(devicePixels.Left), ToLogical(devicePixels.Top), ToLogical(devicePixels.Width),
+          ToLogical(devicePixels.Height)};
+}
+
+}  // namespace ui::qt
