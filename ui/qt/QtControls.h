@@ -9,7 +9,9 @@ class TButton;
 
 namespace ui::qt {
 
-// A line edit that selects all on every focus but one given by a left mouse press on it.
+// A line edit that selects all when it receives the focus, but not when the focus comes from a
+// left mouse press on it or comes back from its own context menu. Being one line, it keeps
+// only the first line of a multi-line text pasted or dropped into it.
 class EditWidget : public QLineEdit {
  public:
   explicit EditWidget(QWidget* parent);
