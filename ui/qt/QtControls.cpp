@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
@@ -10,24 +11,33 @@
 namespace ui::qt {
 namespace {
 
-// Every text that reaches the box passes here, whichever way it came: typed, pasted by key,
-// menu or middle button, dropped, or set by the program. The box never holds a line break,
-// so a break in the new text lies in what was just inserted, which ends at the caret: the
-// inserted text keeps its part before the break, the text after the caret stays. The line
-// control would show a break as a space and hand it on, so that what is sent would differ
-// from what is shown.
+qsizetype FirstLineBreak(const QString& text) {
+  const auto found =
+      std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+  return found == text.cend() ? -1 : found - text.cbegin();
+}
+
+QString FirstLine(const QString& text) {
+  return text.left(FirstLineBreak(text));
+}
+
+// The line control would show a line break as a space and hand it on, so that what is sent
+// would differ from what is shown. Every change of the text passes here, whichever way it
+// came; the box never holds a break, so a break in the new text lies in what was just
+// inserted, which ends at the caret: the inserted text keeps its part before the break and
+// the text after the caret stays. The paste commands keep to the first line before they
+// insert, so that the paste stays undoable; this catches every other way in (a drop, an input
+// method, the program's own text).
 class FirstLineOnly : public QValidator {
  public:
   using QValidator::QValidator;
 
   State validate(QString& text, int& caret) const override {
-    const auto found =
-        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-    if (found == text.cend())
+    const qsizetype lineBreak = FirstLineBreak(text);
+    if (lineBreak < 0)
       return Acceptable;
-    const int lineBreak = static_cast<int>(found - text.cbegin());
     text = text.left(lineBreak) + (caret > lineBreak ? text.mid(caret) : QString());
-    caret = std::min(caret, lineBreak);
+    caret = std::min(caret, static_cast<int>(lineBreak));
     return Acceptable;
   }
 };
@@ -38,6 +48,42 @@ EditWidget::EditWidget(QWidget* parent) : QLineEdit(parent) {
   setMaxLength(std::numeric_limits<int>::max());
   setFrame(true);
   setValidator(new FirstLineOnly(this));
+}
+
+void EditWidget::PasteFirstLine(QClipboard::Mode mode) {
+  if (!isReadOnly())
+    insert(FirstLine(QGuiApplication::clipboard()->text(mode)));
+}
+
+void EditWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    PasteFirstLine(QClipboard::Clipboard);
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    PasteFirstLine(QClipboard::Selection);
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+// The standard menu's Paste is known by its shortcut, shown after a tab in its text.
+void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions()) {
+    if (!pasteKeys.isEmpty() && action->text().endsWith(u'\t' + pasteKeys)) {
+      action->disconnect(this);
+      connect(action, &QAction::triggered, this, [this] { PasteFirstLine(QClipboard::Clipboard); });
+    }
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void EditWidget::focusInEvent(QFocusEvent* event) {

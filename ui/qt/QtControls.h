@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,6 +19,12 @@ class EditWidget : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void PasteFirstLine(QClipboard::Mode mode);
 };
 
 // A push button that Enter activates as well as Space, and that arrow keys leave: Right and
