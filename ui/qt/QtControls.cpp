@@ -50,23 +50,26 @@ EditWidget::EditWidget(QWidget* parent) : QLineEdit(parent) {
   setValidator(new FirstLineOnly(this));
 }
 
-void EditWidget::PasteFirstLine(QClipboard::Mode mode) {
-  if (!isReadOnly())
-    insert(FirstLine(QGuiApplication::clipboard()->text(mode)));
+// A one-line text is left to the line control's own paste; the first line of a longer one is
+// inserted here, before the validator would have to cut it, which would cost the undo history.
+bool EditWidget::PastedFirstLine(QClipboard::Mode mode) {
+  const QString text = QGuiApplication::clipboard()->text(mode);
+  if (isReadOnly() || FirstLineBreak(text) < 0)
+    return false;
+  insert(FirstLine(text));
+  return true;
 }
 
 void EditWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Paste)) {
-    PasteFirstLine(QClipboard::Clipboard);
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
+  if (!event->matches(QKeySequence::Paste) || !PastedFirstLine(QClipboard::Clipboard))
+    QLineEdit::keyPressEvent(event);
 }
 
 void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+      FirstLineBreak(QGuiApplication::clipboard()->text(QClipboard::Selection)) >= 0) {
     deselect();
-    PasteFirstLine(QClipboard::Selection);
+    PastedFirstLine(QClipboard::Selection);
     return;
   }
   QLineEdit::mouseReleaseEvent(event);
@@ -79,7 +82,10 @@ void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
   for (QAction* action : menu->actions()) {
     if (!pasteKeys.isEmpty() && action->text().endsWith(u'\t' + pasteKeys)) {
       action->disconnect(this);
-      connect(action, &QAction::triggered, this, [this] { PasteFirstLine(QClipboard::Clipboard); });
+      connect(action, &QAction::triggered, this, [this] {
+        if (!PastedFirstLine(QClipboard::Clipboard))
+          paste();
+      });
     }
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -24,7 +24,7 @@ class EditWidget : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void PasteFirstLine(QClipboard::Mode mode);
+  bool PastedFirstLine(QClipboard::Mode mode);
 };
 
 // A push button that Enter activates as well as Space, and that arrow keys leave: Right and
