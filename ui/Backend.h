@@ -73,7 +73,9 @@ void ShowErrorBox(const AnsiString& caption, const AnsiString& text, FormPeer* o
 // The same, for a failure before any window exists.
 void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text);
 
-// The program file's full name, and a code address as the module's own reports show it.
+// The program's name with its folder, as the platform's programs name themselves (on Linux the
+// name it was started by, a link's own; on Windows the module's file), and a code address as
+// the module's own reports show it.
 AnsiString ProgramFileName();
 std::uintptr_t ModuleAddress(const void* address);
 // Every character but the first in lower case.

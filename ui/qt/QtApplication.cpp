@@ -10,21 +10,30 @@
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
+#include "ui/qt/DescriptorReserve.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
 #include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFont.h"
 #include "ui/qt/QtPeers.h"
+#include "ui/qt/ToolkitStart.h"
 
 namespace ui::sys {
 namespace {
 
+// Enough for an error box to come up with no other descriptor free (see DescriptorReserve):
+// the first box keeps one open (the icon theme's cache) and needs one more at a time for its
+// backing store's buffer and the files it reads; twice that leaves a margin.
+constexpr std::size_t kBoxDescriptors = 4;
+
+std::unique_ptr<ui::qt::DescriptorReserve> reserve;
 std::unique_ptr<QApplication> application;
-int argumentCount = 0;
+const char* startedAs = nullptr;
 
 void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) {
   if (QWidget* grabber = QWidget::mouseGrabber())
     grabber->releaseMouse();
+  const ui::qt::ReserveReleased released(*reserve);
   QString message = FromAnsi(text);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QMessageBox box(QMessageBox::Critical, FromAnsi(caption), message, QMessageBox::Ok, owner);
@@ -36,8 +45,9 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 }  // namespace
 
 void StartApplication(int argc, char** argv) {
-  argumentCount = argc;
-  application = std::make_unique<QApplication>(argumentCount, argv);
+  reserve = std::make_unique<ui::qt::DescriptorReserve>(kBoxDescriptors);
+  startedAs = argc > 0 ? argv[0] : nullptr;
+  application = ui::qt::StartToolkit(argc > 0 ? argv[0] : nullptr);
   QApplication::setWindowIcon(ui::qt::ProgramIcon());
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
@@ -46,6 +56,7 @@ void StartApplication(int argc, char** argv) {
 
 void EndApplication() noexcept {
   application.reset();
+  reserve.reset();
 }
 
 void RunMessageLoop() {
@@ -60,7 +71,11 @@ void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
   ShowBox(caption, text, nullptr);
 }
 
+// The name the program was started by, as Linux programs name themselves: a link's own name,
+// not its target's. Only a start with no argv[0] at all falls back to the file itself.
 AnsiString ProgramFileName() {
+  if (startedAs != nullptr && *startedAs != '\0')
+    return startedAs;
   const QByteArray name = QFile::encodeName(QCoreApplication::applicationFilePath());
   return AnsiString(name.constData(), static_cast<std::size_t>(name.size()));
 }

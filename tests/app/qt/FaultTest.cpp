@@ -7,6 +7,10 @@ namespace {
 
 using Faults = Form1Test;
 
+// Showing a window takes descriptors (the X server's shared-memory segments, Wayland's buffers,
+// the box's font and icon files): with none to be had the box would open blank and the program
+// hang. Each box must find a few free, and the next command must find none again, so that the
+// next box still has its own.
 TEST_F(Faults, NoDescriptorLeftShowsTheErrorAndTheCommandAfterTheyAreFreedSends) {
   QTest::mouseClick(button_, Qt::LeftButton);  // closes the start-up socket
   ASSERT_TRUE(Received());
@@ -19,10 +23,15 @@ TEST_F(Faults, NoDescriptorLeftShowsTheErrorAndTheCommandAfterTheyAreFreedSends)
   {
     DescriptorsExhausted exhausted;
     QTest::mouseClick(button_, Qt::LeftButton);
+    QTest::mouseClick(button_, Qt::LeftButton);
+    EXPECT_EQ(DescriptorsFree(), 0) << "the descriptors held for the boxes are taken back";
     exhausted.Release();
   }
-  ASSERT_EQ(answerer.boxes.size(), 1u);
-  EXPECT_EQ(answerer.boxes[0].text, "Socket Error # 10024\nToo many open files.");
+  ASSERT_EQ(answerer.boxes.size(), 2u);
+  for (const ShownBox& box : answerer.boxes) {
+    EXPECT_EQ(box.text, "Socket Error # 10024\nToo many open files.");
+    EXPECT_GE(box.descriptorsFree, 2) << "while the box is shown";
+  }
   EXPECT_FALSE(form_->IdUDPClient1->Active()) << "no socket could be opened";
   EXPECT_EQ(edit_->text(), "Edit1");
   EXPECT_TRUE(NothingReceived());
@@ -31,7 +40,7 @@ TEST_F(Faults, NoDescriptorLeftShowsTheErrorAndTheCommandAfterTheyAreFreedSends)
   const auto datagram = Received();
   ASSERT_TRUE(datagram);
   EXPECT_EQ(datagram->payload, "Edit1");
-  EXPECT_EQ(answerer.boxes.size(), 1u);
+  EXPECT_EQ(answerer.boxes.size(), 2u);
 }
 
 TEST_F(Faults, AListenerThatComesAndGoesNeverBreaksACommand) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,7 +28,18 @@ struct ShownBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   Qt::WindowModality modality = Qt::NonModal;
+  int descriptorsFree = 0;  // of the few that showing a box may need
 };
+
+// How many descriptors the process could open now, counting no further than a few.
+inline int DescriptorsFree() {
+  std::vector<int> opened;
+  for (int fd; opened.size() < 8 && (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+    opened.push_back(fd);
+  for (const int fd : opened)
+    close(fd);
+  return static_cast<int>(opened.size());
+}
 
 // Answers every message box that opens, after noting what it showed.
 class BoxAnswerer {
@@ -43,7 +56,7 @@ class BoxAnswerer {
     if (box == nullptr || !box->isVisible())
       return;
     boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                     box->windowModality()});
+                     box->windowModality(), DescriptorsFree()});
     box->button(QMessageBox::Ok)->click();
   }
   QTimer timer_;
@@ -64,6 +77,15 @@ class Form1Test : public testing::Test {
 
   static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
+  // A point in the box where a press puts the caret before the character at this position.
+  QPoint PointAtCaretPosition(int position) const {
+    for (int x = 0; x < edit_->width(); ++x) {
+      if (edit_->cursorPositionAt(QPoint(x, 0)) == position)
+        return {x, edit_->height() / 2};
+    }
+    ADD_FAILURE() << "no point of the box puts the caret at " << position;
+    return {};
   }
   void FocusButton() {
     button_->setFocus(Qt::TabFocusReason);

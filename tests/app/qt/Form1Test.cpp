@@ -122,6 +122,16 @@ TEST_F(Form1Test, ALeftPressOnTheBoxFocusesItWithoutSelecting) {
   EXPECT_EQ(edit_->selectedText(), "Edit1") << "focus by keyboard selects all again";
 }
 
+// With select-all on the press's focus, the press's own handling would clear it at once, and
+// only a Shift+press shows it: the selection would then run from the start of the text.
+TEST_F(Form1Test, AShiftLeftPressIntoTheUnfocusedBoxSelectsFromItsCaret) {
+  edit_->setCursorPosition(1);
+  FocusButton();
+  QTest::mouseClick(edit_, Qt::LeftButton, Qt::ShiftModifier, PointAtCaretPosition(4));
+  EXPECT_TRUE(edit_->hasFocus());
+  EXPECT_EQ(edit_->selectedText(), "dit");
+}
+
 TEST_F(Form1Test, OversizeTextShowsTheErrorAndTheNextCommandStillSends) {
   const QString oversize(65508, QLatin1Char('x'));
   edit_->setText(oversize);

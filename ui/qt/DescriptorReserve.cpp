@@ -1,0 +1,34 @@
+#include "ui/qt/DescriptorReserve.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ui::qt {
+
+DescriptorReserve::DescriptorReserve(std::size_t size) : size_(size) {
+  held_.reserve(size);
+  Refill();
+}
+
+DescriptorReserve::~DescriptorReserve() {
+  Release();
+}
+
+void DescriptorReserve::Release() noexcept {
+  for (const int fd : held_)
+    close(fd);
+  held_.clear();
+}
+
+// Each is an open file of its own rather than a dup of one, so that giving them back also
+// frees entries of the system's file table.
+void DescriptorReserve::Refill() noexcept {
+  while (held_.size() < size_) {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      return;
+    held_.push_back(fd);
+  }
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace ui::qt {
+
+// A few file descriptors held back from the rest of the process, to be handed to the toolkit
+// when it must show something while every other descriptor is taken.
+//
+// An error box is the program's answer to a failed command, and the commonest such failure is
+// "Too many open files". Showing a window needs descriptors of its own: on X11 the backing
+// store asks the server for a shared-memory segment, which comes back as a descriptor over the
+// X connection (when the process cannot receive it, the reply never arrives and the program
+// waits for ever); on Wayland every buffer is a memfd sent to the compositor; the box's font
+// and icon are opened from files. The reserve is taken before the toolkit opens its first
+// descriptor, so it holds the lowest numbers, the ones a lowered limit still allows.
+class DescriptorReserve {
+ public:
+  explicit DescriptorReserve(std::size_t size);
+  ~DescriptorReserve();
+  DescriptorReserve(const DescriptorReserve&) = delete;
+  DescriptorReserve& operator=(const DescriptorReserve&) = delete;
+
+  // Gives every held descriptor back to the system.
+  void Release() noexcept;
+  // Takes descriptors again up to the reserve's size. With none free, it holds fewer, and
+  // the next Refill tries again: a smaller reserve is no failure of the program.
+  void Refill() noexcept;
+
+  std::size_t Held() const noexcept { return held_.size(); }
+
+ private:
+  std::size_t size_;
+  std::vector<int> held_;
+};
+
+// Holds the reserve released for as long as it lives, and refills it afterwards.
+class ReserveReleased {
+ public:
+  explicit ReserveReleased(DescriptorReserve& reserve) : reserve_(reserve) { reserve_.Release(); }
+  ~ReserveReleased() { reserve_.Refill(); }
+  ReserveReleased(const ReserveReleased&) = delete;
+  ReserveReleased& operator=(const ReserveReleased&) = delete;
+
+ private:
+  DescriptorReserve& reserve_;
+};
+
+}  // namespace ui::qt
