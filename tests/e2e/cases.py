@@ -5,7 +5,7 @@ import collections
 import functools
 import re
 
-from checks import expect, expect_equal, poll
+from checks import Failure, expect, expect_equal, poll
 
 LINUX = ("x11", "wayland")
 WINDOWS = ("wine32", "wine64")
@@ -240,10 +240,28 @@ def no_socket_at_start_up_shows_the_error_and_exits_1(session):
     # Relative to the program's image, so far below anything a 64-bit process maps.
     address = int(match["address"], 16)
     expect(0 < address < 1 << 32, f"address {match['address']} is not one in the module")
+    # A program that carries its symbols tells which function that is: the one that raised.
+    holder = session.function_at(address)
+    expect(holder is None or holder.startswith("EIdSocketError::EIdSocketError("),
+           f"address {match['address']} is in {holder}, not where the error is raised")
     expect_equal(program.windows_named("Form1"), [], "main windows")
     session.desktop.screenshot(box.window, session.shot("startup-error.png"))
     box.press_ok()
     expect_equal(program.exit_code(), 1, "exit code")
+
+
+def planted_library_is_not_loaded(session):
+    """Copies of the sockets library beside the program and in its current folder are passed
+    over for the system's: the program comes up and sends."""
+    program = session.start_with_planted_library()
+    try:
+        program.main_window()
+    except Failure as failure:
+        raise Failure(f"{failure}; exit code {program.process.poll()}, "
+                      f"output: {program.output()!r}") from None
+    session.desktop.type("planted")
+    press_button(session.desktop)
+    expect_sent(session, b"planted", "datagram")
 
 
 def error_box_caption(session, path, caption):
@@ -324,6 +342,7 @@ CASES = {
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1":
         Case(no_socket_at_start_up_shows_the_error_and_exits_1),
+    "planted_library_is_not_loaded": Case(planted_library_is_not_loaded, WINDOWS),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
     # Not on Wayland: there a screen of 120 dpi is an output scaled by 1.25, which this

@@ -8,13 +8,13 @@ from message_box import MessageBox
 
 
 class Program:
-    def __init__(self, desktop, command, log_path, env, read_box):
+    def __init__(self, desktop, command, log_path, env, read_box, cwd=None):
         self.desktop = desktop
         self.read_box = read_box
         self.log_path = log_path
         with open(log_path, "wb") as log:
             self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log,
-                                            stderr=log, env=env)
+                                            stderr=log, env=env, cwd=cwd)
 
     @property
     def pid(self):

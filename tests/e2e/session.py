@@ -101,12 +101,13 @@ class Session:
             os.chmod(path, 0o755)
         return folder
 
-    def start_program(self, program=None, wrapper=(), env=None):
-        """The program (by default the one under test) started, not waited for."""
+    def start_program(self, program=None, wrapper=(), env=None, cwd=None):
+        """The program (by default the one under test) started, not waited for, in the folder
+        cwd if given."""
         command = [*wrapper, *self.command(program or self.arguments.program)]
         log = os.path.join(self.work, f"program-{len(self.programs)}.log")
         started = Program(self.desktop, self.desktop.command(command), log,
-                          env or self.program_env(), self.read_box)
+                          env or self.program_env(), self.read_box, cwd)
         self.programs.append(started)
         return started
 

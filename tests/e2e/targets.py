@@ -55,6 +55,11 @@ class LinuxTarget(Session):
         helper = self.helper("deny_udp_socket")
         return self.start_program(wrapper=[helper])
 
+    def function_at(self, address):
+        """None: the Linux program's start-up report is checked for the form of its address
+        only."""
+        return None
+
     def renamed(self, name, link=False):
         """The program under another name: a copy of it, or a symbolic link to it."""
         folder = self.shared_folder()
@@ -135,13 +140,46 @@ class WineTarget(Session):
     def executable_name(self, stem):
         return stem + (".EXE" if stem.isupper() else ".exe")
 
+    def with_overrides(self, overrides):
+        """The program's environment with more DLL overrides than the prefix's own."""
+        return dict(self.wine_env, WINEDLLOVERRIDES=f"{wine_prefix.DLL_OVERRIDES};{overrides}")
+
     def start_with_refused_socket(self):
         # Wine's services first, which would otherwise start from the program and go without
         # the sockets library as well.
         self.wine("wineboot")
         # The sockets library cannot be loaded.
-        overrides = f"{wine_prefix.DLL_OVERRIDES};ws2_32=d"
-        return self.start_program(env=dict(self.wine_env, WINEDLLOVERRIDES=overrides))
+        return self.start_program(env=self.with_overrides("ws2_32=d"))
+
+    def start_with_planted_library(self):
+        """The program copied into a folder that holds a WS2_32.DLL of the tests' own, and
+        started from another folder that holds one, with a native WS2_32.DLL allowed before
+        Wine's own (n,b): a program that looked for its sockets library in either folder would
+        load the planted copy, which ends the process at once."""
+        planted = self.helper("planted_library")
+        shared = self.shared_folder()
+        beside, current = (os.path.join(shared, name) for name in ("program", "current"))
+        for folder in (beside, current):
+            os.makedirs(folder)
+            shutil.copy2(planted, os.path.join(folder, "WS2_32.DLL"))
+        program = shutil.copy2(self.arguments.program, beside)
+        # Wine's services first, from elsewhere and without the override, so that only the
+        # program meets the planted copies.
+        self.wine("wineboot")
+        return self.start_program(program, env=self.with_overrides("ws2_32=n,b"), cwd=current)
+
+    def function_at(self, address):
+        """The name of the program's function that holds the address, from the symbols that it
+        carries; None when it carries none, as the shipped program."""
+        listed = run("i686-w64-mingw32-nm", "-n", "-C", "--defined-only",
+                     self.arguments.program, check=False).stdout
+        functions = [(int(fields[0], 16), fields[2]) for fields in
+                     (line.split(" ", 2) for line in listed.splitlines())
+                     if len(fields) == 3 and fields[1] in ("T", "t")]
+        if not functions:
+            return None
+        holders = [name for start, name in functions if start <= address]
+        return holders[-1] if holders else "no function of the program"
 
     def renamed(self, name, link=False):
         if link:
