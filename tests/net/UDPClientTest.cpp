@@ -7,7 +7,7 @@
 #include "core/Published.h"
 #include "net/IdException.h"
 #include "net/IdUDPClient.h"
-#include "net/Loopback.h"
+#include "tests/net/Loopback.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/Exception.h"
 #include "net/IdException.h"
-#include "net/posix/DescriptorsExhausted.h"
 #include "tests/app/qt/Form1Fixture.h"
+#include "tests/net/posix/DescriptorsExhausted.h"
 
 namespace {
 

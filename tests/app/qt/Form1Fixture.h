@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "net/Loopback.h"
+#include "tests/net/Loopback.h"
 #include "ui/Application.h"
 #include "ui/qt/QtPeers.h"
 

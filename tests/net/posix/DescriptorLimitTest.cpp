@@ -2,8 +2,8 @@
 
 #include "net/IdException.h"
 #include "net/IdUDPClient.h"
-#include "net/Loopback.h"
-#include "net/posix/DescriptorsExhausted.h"
+#include "tests/net/Loopback.h"
+#include "tests/net/posix/DescriptorsExhausted.h"
 
 namespace {
 

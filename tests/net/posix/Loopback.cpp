@@ -1,4 +1,4 @@
-#include "net/Loopback.h"
+#include "tests/net/Loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

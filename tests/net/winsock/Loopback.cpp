@@ -1,4 +1,4 @@
-#include "net/Loopback.h"
+#include "tests/net/Loopback.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
