@@ -110,6 +110,10 @@ class Desktop:
 
         poll(probe_works, "the window manager's key bindings")
 
+    def reachable(self, path):
+        """A path of the file that the desktop's programs can reach: the file itself."""
+        return path
+
     def command(self, argv):
         """The command that starts argv on this desktop: argv itself, run as this process's
         user."""

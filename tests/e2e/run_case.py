@@ -52,6 +52,23 @@ def parse_arguments():
     return arguments
 
 
+def keep(work, output):
+    """A failed case's folder, in the output folder if it is elsewhere."""
+    if os.path.dirname(work) == output:
+        return work
+    kept = os.path.join(output, os.path.basename(work))
+    # Whatever cannot be copied (a socket left behind) is no log.
+    shutil.copytree(work, kept, symlinks=True, ignore_dangling_symlinks=True,
+                    copy_function=copy_if_regular)
+    shutil.rmtree(work, ignore_errors=True)
+    return kept
+
+
+def copy_if_regular(source, target):
+    if os.path.isfile(source):
+        shutil.copy2(source, target)
+
+
 def main():
     """Runs the case named on the command line and says how it went, as ctest reads it."""
     arguments = parse_arguments()
@@ -59,17 +76,25 @@ def main():
         for name in cases_of(arguments.target):
             print(name)
         return 0
+    arguments.output = os.path.abspath(arguments.output)
     os.makedirs(arguments.output, exist_ok=True)
     isolate()
     started = time.monotonic()
     name = f"{arguments.target}.{arguments.case}"
-    work = tempfile.mkdtemp(prefix=f"{name}-", dir=arguments.output)
+    target = TARGETS[arguments.target]
+    # A desktop whose user is not the test's own needs a folder that user can reach, which the
+    # output folder, somewhere in a checkout, may not be: the system's temporary one is.
+    work = tempfile.mkdtemp(prefix=f"{name}-",
+                            dir=None if target.USER_OF_ITS_OWN else arguments.output)
     case = CASES[arguments.case]
     try:
-        with TARGETS[arguments.target](arguments, work, case) as session:
+        with target(arguments, work, case) as session:
             case.run(session)
-    except Failure as failure:
-        print(f"FAILED {name}: {failure} (logs in {work})")
+    except BaseException as error:
+        kept = keep(work, arguments.output)
+        if not isinstance(error, Failure):
+            raise
+        print(f"FAILED {name}: {error} (logs in {kept})")
         return 1
     print(f"passed {name} in {time.monotonic() - started:.1f} s")
     shutil.rmtree(work, ignore_errors=True)

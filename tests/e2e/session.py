@@ -66,6 +66,10 @@ class Listener:
 
 
 class Session:
+    # Whether the target's desktop runs the program as a user of its own, who must reach the
+    # case's folder.
+    USER_OF_ITS_OWN = False
+
     """One case on one target; the targets (targets.py) fill in how the program is started and
     its message boxes read."""
 
@@ -104,7 +108,9 @@ class Session:
     def start_program(self, program=None, wrapper=(), env=None, cwd=None):
         """The program (by default the one under test) started, not waited for, in the folder
         cwd if given."""
-        command = [*wrapper, *self.command(program or self.arguments.program)]
+        program = self.desktop.reachable(program or self.arguments.program)
+        wrapper = [self.desktop.reachable(part) for part in wrapper]
+        command = [*wrapper, *self.command(program)]
         log = os.path.join(self.work, f"program-{len(self.programs)}.log")
         started = Program(self.desktop, self.desktop.command(command), log,
                           env or self.program_env(), self.read_box, cwd)

@@ -64,10 +64,11 @@ class LinuxTarget(Session):
         """The program under another name: a copy of it, or a symbolic link to it."""
         folder = self.shared_folder()
         path = os.path.join(folder, name)
+        program = self.desktop.reachable(os.path.abspath(self.arguments.program))
         if link:
-            os.symlink(os.path.abspath(self.arguments.program), path)
+            os.symlink(program, path)
         else:
-            shutil.copy2(self.arguments.program, path)
+            shutil.copy2(program, path)
         return path
 
 
@@ -77,6 +78,7 @@ class X11Target(LinuxTarget):
 
 class WaylandTarget(LinuxTarget):
     name = "wayland"
+    USER_OF_ITS_OWN = True
 
     def make_desktop(self, folder, layout, dpi):
         # The compositor's output is scaled by dpi / 96, as a Wayland desktop is set up for

@@ -97,6 +97,22 @@ class WaylandDesktop:
         os.chown(path, self.user.pw_uid, self.user.pw_gid)
         return path
 
+    def reachable(self, path):
+        """A path of the file that the desktop's user can reach: as root, a copy of the same
+        name in the case's folder (which the user passes through) unless it is there already,
+        since the folders above a checkout may be closed to others."""
+        if os.geteuid() != 0 or not os.path.isfile(path):
+            return path
+        path = os.path.abspath(path)
+        if path.startswith(self.folder + os.sep):
+            return path
+        folder = os.path.join(self.folder, "reachable")
+        os.makedirs(folder, mode=0o755, exist_ok=True)
+        copy = os.path.join(folder, os.path.basename(path))
+        if not os.path.exists(copy):
+            shutil.copy2(path, copy)
+        return copy
+
     def command(self, argv):
         """The command that runs argv as the desktop's user. It executes argv in the same
         process (setpriv changes the user and then execs), so the process started with it has
@@ -205,7 +221,7 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
             return name.read().strip()
 
     def _start_seat(self):
-        seat = self._start([sys.executable, "-B", SEAT], "seat.log", stdin=subprocess.PIPE,
+        seat = self._start([sys.executable, "-B", self.reachable(SEAT)], "seat.log", stdin=subprocess.PIPE,
                            stdout=subprocess.PIPE)
         self._seat_answer(seat, "ready")
         return seat
