@@ -6,6 +6,7 @@ import functools
 import re
 
 from checks import Failure, expect, expect_equal, poll
+from session import skip
 
 LINUX = ("x11", "wayland")
 WINDOWS = ("wine32", "wine64")
@@ -198,6 +199,12 @@ def descriptor_limits(session, program, limits=None):
 
 
 def no_descriptor_at_a_later_command_shows_the_error_and_goes_on(session):
+    if "UBSAN_OPTIONS" in session.program_env():
+        # The type checks of UndefinedBehaviorSanitizer read an object through a pipe of their
+        # own, and with no descriptor left they take the error for an object of a wrong type
+        # and end the program. The in-process tests run this path under the sanitizer, once
+        # with descriptors to spare first.
+        skip("the sanitizer's own checks need descriptors")
     program = session.started()
     desktop = session.desktop
     press_button(desktop)

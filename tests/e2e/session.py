@@ -15,6 +15,12 @@ SKIP = 77  # SKIP_RETURN_CODE of these tests
 CLONE_NEWNET = 0x40000000
 
 
+def skip(reason):
+    """Ends the case as skipped, as ctest reads it."""
+    print(f"SKIP: {reason}")
+    sys.exit(SKIP)
+
+
 def isolate():
     """As root, moves this process (and so all it starts) into a network namespace of its own
     with loopback up, so that nothing else holds the port or sees the traffic; X still connects
@@ -29,8 +35,7 @@ def isolate():
     try:
         probe.bind(("127.0.0.1", PORT))
     except OSError as error:
-        print(f"SKIP: port {PORT} is taken ({error}); as root each case has a network of its own")
-        sys.exit(SKIP)
+        skip(f"port {PORT} is taken ({error}); as root each case has a network of its own")
     finally:
         probe.close()
 
