@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "net/SocketApi.h"
+#include "net/Backend.h"
 
 // Owns at most one socket and closes it when it is destroyed.
 class TIdSocketHandle {

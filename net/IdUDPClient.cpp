@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Properties.h"
+#include "net/HostResolution.h"
 
 TIdUDPClient::TIdUDPClient(TComponent* owner) : TIdComponent(owner) {}
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "net/SocketApi.h"
+#include "net/Backend.h"
 
 // The system's socket address for an IPAddress and a port, and the IPAddress in a system's
 // address, written once for both socket backends. This header includes no system header: a

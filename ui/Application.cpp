@@ -2,12 +2,13 @@
 
 #include <cxxabi.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "ui/Backend.h"
+#include "ui/ErrorText.h"
 #include "ui/Forms.h"
+#include "ui/ProgramName.h"
 
 TApplication* Application = nullptr;
 
@@ -61,31 +62,6 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
 void TApplication::ShowException(const Exception& error) {
   ui::sys::ShowErrorBox(title_, ErrorBoxText(error.Message()),
                         mainForm_ != nullptr ? &mainForm_->Peer() : nullptr);
-}
-
-AnsiString ErrorBoxText(const AnsiString& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-    return message + ".";
-  return message;
-}
-
-std::string_view WithoutFolder(std::string_view path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-AnsiString ApplicationTitle(std::string_view fileName) {
-  return ui::sys::LowerCaseAfterFirst(AnsiString(fileName.substr(0, fileName.find('.'))));
-}
-
-AnsiString StartupErrorText(std::string_view className, std::string_view moduleName,
-                            std::uintptr_t address, const AnsiString& message) {
-  char hex[2 * sizeof address + 1];
-  std::snprintf(hex, sizeof hex, "%0*llX", static_cast<int>(2 * sizeof address),
-                static_cast<unsigned long long>(address));
-  const bool fullStop = message.empty() || message.back() == '.';
-  return "Exception " + AnsiString(className) + " in module " + AnsiString(moduleName) + " at " +
-         hex + ".\r\n" + message + (fullStop ? "" : ".") + "\r\n";
 }
 
 namespace {

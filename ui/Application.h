@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 
 #include "core/Component.h"
 #include "core/Exception.h"
@@ -51,20 +50,6 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 
-// The text of the error box for a message: a full stop is added when the message does not
-// end with one, a line break or another character whose code is below that of ".".
-AnsiString ErrorBoxText(const AnsiString& message);
-
-// The title of an application whose program file has this name (no folder).
-AnsiString ApplicationTitle(std::string_view fileName);
-
-// The file name without its folder, for '/' and '\' alike.
-std::string_view WithoutFolder(std::string_view path);
-
 // Creates the application object, runs the program's start-up and loop, and returns its exit
 // code: 0, or 1 after an error during start-up, which is shown in an "Application Error" box.
 int RunApplication(int argc, char** argv, const std::function<void()>& program);
-
-// The text of that box.
-AnsiString StartupErrorText(std::string_view className, std::string_view moduleName,
-                            std::uintptr_t address, const AnsiString& message);

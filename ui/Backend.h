@@ -86,8 +86,8 @@ AnsiString LowerCaseAfterFirst(const AnsiString& text);
 int ScreenPixelsPerInch();
 int TextHeight(const TFont& font);
 
-// A resource stored with the program, such as a form description by its class's name;
-// raises EReadError when there is none.
-std::string_view FindResource(std::string_view name);
+// The description stored with the program for the form class of this name; raises EReadError
+// when there is none.
+std::string_view FormDescription(std::string_view className);
 
 }  // namespace ui::sys

@@ -68,7 +68,7 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::ReadDescription() {
-  ReadForm(*this, ui::sys::FindResource(ClassName()));
+  ReadForm(*this, ui::sys::FormDescription(ClassName()));
 }
 
 void TForm::Loaded() {

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
+#include "net/Backend.h"
 #include "net/SocketAddress.h"
-#include "net/SocketApi.h"
 #include "net/posix/ErrnoTranslation.h"
 
 namespace net::sys {

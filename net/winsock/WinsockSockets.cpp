@@ -1,7 +1,7 @@
 #include <limits>
 
+#include "net/Backend.h"
 #include "net/SocketAddress.h"
-#include "net/SocketApi.h"
 #include "net/SocketErrors.h"
 #include "net/winsock/Ws2Library.h"
 

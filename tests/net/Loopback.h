@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "net/SocketApi.h"
+#include "net/Backend.h"
 
 // A UDP receiver bound to the loopback address of a version (127.0.0.1 or ::1) on a port of the
 // system's choice, for the client to send to.

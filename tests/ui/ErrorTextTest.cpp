@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/Application.h"
-#include "ui/Graphics.h"
+#include "ui/ErrorText.h"
 
 namespace {
 
@@ -45,22 +44,6 @@ TEST(StartupErrorText, NamesClassModuleAndAddressThenTheMessage) {
   EXPECT_EQ(
       StartupErrorText("E", "m", 0, ""),
       "Exception E in module m at " + std::string(2 * sizeof(std::uintptr_t), '0') + ".\r\n\r\n");
-}
-
-TEST(WithoutFolder, TakesTheLastPartOfEitherKindOfPath) {
-  EXPECT_EQ(WithoutFolder("/usr/bin/udpline"), "udpline");
-  EXPECT_EQ(WithoutFolder("C:\\Tools\\MYTOOL.EXE"), "MYTOOL.EXE");
-  EXPECT_EQ(WithoutFolder("plain"), "plain");
-}
-
-TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero) {
-  EXPECT_EQ(MulDiv(554, 16, 13), 682);  // 681.8
-  EXPECT_EQ(MulDiv(3, 1, 2), 2);
-  EXPECT_EQ(MulDiv(-3, 1, 2), -2);
-  EXPECT_EQ(MulDiv(-11, 120, 96), -14);  // -13.75
-  EXPECT_EQ(MulDiv(5, 1, -2), -3);
-  EXPECT_EQ(MulDiv(1, 1, 0), -1);
-  EXPECT_EQ(MulDiv(2000000000, 2, 2), 2000000000);
 }
 
 }  // namespace

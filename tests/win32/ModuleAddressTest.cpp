@@ -6,7 +6,7 @@
 
 #include "MovedModuleMap.h"
 #include "ui/Backend.h"
-#include "ui/win32/Win32.h"
+#include "ui/win32/Win32Api.h"
 
 // The moved module is linked for kMovedModuleBase; that range is taken before it is loaded,
 // so the loader has to put it somewhere else and apply its relocations.

@@ -105,11 +105,13 @@ int TextHeight(const TFont& font) {
   return QFontMetrics(ToDeviceQFont(font)).height();
 }
 
-std::string_view FindResource(std::string_view name) {
-  const QResource resource(QStringLiteral(":/forms/") +
-                           QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+// A resource under /forms named after the class, stored uncompressed so that it is read in place.
+std::string_view FormDescription(std::string_view className) {
+  const QResource resource(
+      QStringLiteral(":/forms/") +
+      QString::fromLatin1(className.data(), static_cast<qsizetype>(className.size())));
   if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
-    throw EReadError("resource " + AnsiString(name) + " not found");
+    throw EReadError("resource " + AnsiString(className) + " not found");
   }
   return {reinterpret_cast<const char*>(resource.data()),
           static_cast<std::size_t>(resource.size())};

@@ -9,8 +9,8 @@
 #include "ui/Backend.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
-#include "ui/qt/QtControls.h"
 #include "ui/qt/QtFont.h"
+#include "ui/qt/QtWidgets.h"
 
 namespace ui::sys {
 namespace {

@@ -3,9 +3,10 @@
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
-#include "ui/win32/Win32.h"
-#include "ui/win32/Win32Internal.h"
-#include "ui/win32/Win32Peers.h"
+#include "ui/win32/Win32Api.h"
+#include "ui/win32/Win32DialogKeys.h"
+#include "ui/win32/Win32Font.h"
+#include "ui/win32/Win32FormPeer.h"
 
 namespace ui::sys {
 
@@ -118,13 +119,16 @@ int TextHeight(const TFont& font) {
   return size.cy;
 }
 
-// The resource compiler stores names in upper case, as FindResourceA looks them up.
-std::string_view FindResource(std::string_view name) {
-  const AnsiString notFound = "resource " + AnsiString(name) + " not found";
+// Stored as an RCDATA resource named after the class. The resource compiler stores names in
+// upper case, as FindResourceA looks them up.
+std::string_view FormDescription(std::string_view className) {
+  const AnsiString notFound = "resource " + AnsiString(className) + " not found";
   // A name with a NUL would be cut short, and one starting with "#" taken for a number.
-  if (name.empty() || name.find('\0') != std::string_view::npos || name.front() == '#')
+  if (className.empty() || className.find('\0') != std::string_view::npos ||
+      className.front() == '#') {
     throw EReadError(notFound);
-  std::string upper(name);
+  }
+  std::string upper(className);
   for (char& character : upper)
     character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
   const HMODULE module = Instance();

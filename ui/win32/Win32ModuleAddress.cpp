@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "ui/Backend.h"
-#include "ui/win32/Win32.h"
+#include "ui/win32/Win32Api.h"
 
 // A code address as the linker's map shows it: its offset in the module that holds it, added
 // to the base the linker chose for that module. The loader may put the module anywhere (the

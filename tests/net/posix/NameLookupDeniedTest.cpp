@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <netdb.h>
 
+#include "net/HostResolution.h"
 #include "net/IdException.h"
-#include "net/IdStack.h"
 
 // These run only with every name lookup made to fail (see CMakeLists), together with the other
 // network tests, which thereby show that they need no lookup.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "net/HostResolution.h"
 #include "net/IdException.h"
 #include "net/IdStack.h"
 #include "net/IdUDPClient.h"

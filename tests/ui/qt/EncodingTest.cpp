@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ui/Application.h"
 #include "ui/qt/Encoding.h"
 
 namespace {
@@ -25,17 +24,6 @@ TEST(Encoding, Utf8PassesUnchangedWithNulAndControls) {
 TEST(Encoding, BytesComeBackAsTheSameCharacters) {
   EXPECT_EQ(FromEncoding("caf\xE9", "ISO-8859-1"), QString::fromUtf8("caf\xC3\xA9"));
   EXPECT_EQ(FromEncoding("\x80", "WINDOWS-1252"), QString::fromUtf8("\xE2\x82\xAC"));
-}
-
-TEST(ApplicationTitle, KeepsTheFirstCharacterAndLowersTheRestBeforeTheFirstDot) {
-  EXPECT_EQ(ApplicationTitle("MYTOOL.EXE"), "Mytool");
-  EXPECT_EQ(ApplicationTitle("my.tool.exe"), "my");
-  EXPECT_EQ(ApplicationTitle("udpline"), "udpline");
-  EXPECT_EQ(ApplicationTitle("\xC3\x89"
-                             "COLE.EXE"),
-            "\xC3\x89"
-            "cole");
-  EXPECT_EQ(ApplicationTitle(".hidden"), "");
 }
 
 }  // namespace

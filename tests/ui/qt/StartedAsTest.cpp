@@ -4,6 +4,7 @@
 
 #include "ui/Application.h"
 #include "ui/Backend.h"
+#include "ui/ProgramName.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "ui/win32/Win32DialogKeys.h"
+
 #include <algorithm>
 #include <cstddef>
 
-#include "ui/win32/Win32.h"
-#include "ui/win32/Win32Form.h"
-#include "ui/win32/Win32Peers.h"
+#include "ui/win32/Win32FormPeer.h"
 
 namespace ui::sys {
 

@@ -1,4 +1,4 @@
-#include "ui/qt/QtControls.h"
+#include "ui/qt/QtWidgets.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ui/win32/Win32Form.h"
+#include "ui/win32/Win32FormPeer.h"
 
 #include <memory>
 #include <string>
@@ -7,10 +7,9 @@
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
-#include "ui/win32/Win32.h"
-#include "ui/win32/Win32Controls.h"
-#include "ui/win32/Win32Internal.h"
-#include "ui/win32/Win32Peers.h"
+#include "ui/win32/Win32Api.h"
+#include "ui/win32/Win32ControlPeers.h"
+#include "ui/win32/Win32Font.h"
 
 namespace ui::sys {
 namespace {
@@ -262,16 +261,6 @@ LRESULT Win32FormPeer::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcA(hwnd_, message, wParam, lParam);
-}
-
-HFONT CreateGdiFont(const TFont& font) {
-  const HFONT created =
-      CreateFontA(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                  static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
-  if (created == nullptr)
-    throw Exception("Error creating font");
-  return created;
 }
 
 HWND WindowOf(FormPeer* peer) {

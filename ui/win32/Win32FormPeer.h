@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "ui/Backend.h"
-#include "ui/win32/Win32.h"
+#include "ui/win32/Win32Api.h"
 
 // The form is a top-level window of its own registered class, named after the form's class
 // (TForm1). Keyboard navigation is done in the message loop, as a dialog box's would be (see
-// HandleKey, in Win32Keyboard.cpp).
+// HandleKey, in Win32DialogKeys.cpp).
 
 namespace ui::sys {
 
@@ -69,5 +69,8 @@ class Win32FormPeer : public FormPeer {
   std::vector<HWND> tabOrder_;
   HWND lastFocus_ = nullptr;
 };
+
+// The window behind a form, or null when it has none (yet).
+HWND WindowOf(FormPeer* peer);
 
 }  // namespace ui::sys

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/win32/Win32.h"
+#include "ui/win32/Win32Api.h"
 
 // The form's controls are the system's EDIT and BUTTON windows (version 6 of the common
 // controls, which the program's manifest asks for), created with the "A" functions so that

@@ -1,4 +1,4 @@
-#include "ui/win32/Win32Controls.h"
+#include "ui/win32/Win32ControlPeers.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,9 +7,8 @@
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
-#include "ui/win32/Win32.h"
-#include "ui/win32/Win32Form.h"
-#include "ui/win32/Win32Internal.h"
+#include "ui/win32/Win32Api.h"
+#include "ui/win32/Win32FormPeer.h"
 
 namespace ui::sys {
 namespace {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/win32/Win32Api.h"
+
+namespace ui::sys {
+
+// Gives a key message to the keyboard navigation of the form that it goes to, as a dialog
+// box's IsDialogMessage would; true when the navigation used it up, and it is to be neither
+// translated nor dispatched.
+bool HandleDialogKey(const MSG& message);
+
+}  // namespace ui::sys
