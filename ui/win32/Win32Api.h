@@ -18,11 +18,31 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 namespace ui::sys {
 
 // The program's module, which holds its resources and registers its window classes.
 inline HINSTANCE Instance() {
   return GetModuleHandleA(nullptr);
+}
+
+// The full file name of a module (nullptr: the program's), from GetModuleFileNameA or
+// GetModuleFileNameW, in a buffer grown until the name fits; empty when there is none.
+template <class Char>
+std::basic_string<Char> ModuleFileName(HMODULE module,
+                                       DWORD(WINAPI* getName)(HMODULE, Char*, DWORD)) {
+  std::basic_string<Char> name(MAX_PATH, Char{});
+  for (;;) {
+    const DWORD length = getName(module, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0)
+      return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return name;
+    }
+    name.resize(name.size() * 2);
+  }
 }
 
 }  // namespace ui::sys

@@ -75,17 +75,7 @@ void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
 }
 
 AnsiString ProgramFileName() {
-  std::string name(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length == 0)
-      return {};
-    if (length < name.size()) {
-      name.resize(length);
-      return name;
-    }
-    name.resize(name.size() * 2);
-  }
+  return ModuleFileName(nullptr, GetModuleFileNameA);
 }
 
 AnsiString LowerCaseAfterFirst(const AnsiString& text) {

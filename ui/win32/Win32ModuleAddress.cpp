@@ -41,24 +41,10 @@ std::optional<std::uintptr_t> ImageBaseIn(const unsigned char* headers, std::siz
   return static_cast<std::uintptr_t>(nt.OptionalHeader.ImageBase);
 }
 
-std::wstring FileNameOf(HMODULE module) {
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
-    if (length == 0)
-      return {};
-    if (length < name.size()) {
-      name.resize(length);
-      return name;
-    }
-    name.resize(name.size() * 2);
-  }
-}
-
 // From the module's file, as the linker wrote it: a loader that moves an image may write the
 // actual base into the headers it maps.
 std::optional<std::uintptr_t> PreferredBaseInFile(HMODULE module) {
-  const std::wstring name = FileNameOf(module);
+  const std::wstring name = ModuleFileName(module, GetModuleFileNameW);
   if (name.empty())
     return std::nullopt;
   const File file(CreateFileW(name.c_str(), GENERIC_READ,
