@@ -27,6 +27,11 @@ class SocketAddress {
     }
   }
 
+  // The system's address family of an IP version, for its sockets and name lookups.
+  static constexpr int Family(TIdIPVersion version) noexcept {
+    return version == Id_IPv6 ? kIPv6Family : kIPv4Family;
+  }
+
   // For the system's send-to call, which takes the address as a sockaddr pointer.
   const void* Data() const noexcept { return isIPv6_ ? static_cast<const void*>(&ipv6_) : &ipv4_; }
   std::size_t Size() const noexcept { return isIPv6_ ? sizeof ipv6_ : sizeof ipv4_; }

@@ -14,10 +14,6 @@ namespace {
 
 using SystemAddress = SocketAddress<sockaddr_in, sockaddr_in6, AF_INET, AF_INET6>;
 
-int Family(TIdIPVersion version) {
-  return version == Id_IPv4 ? AF_INET : AF_INET6;
-}
-
 int Fd(SocketHandle handle) {
   return static_cast<int>(handle);
 }
@@ -34,7 +30,7 @@ void StopStack() noexcept {}
 
 int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address) {
   addrinfo hints{};
-  hints.ai_family = Family(version);
+  hints.ai_family = SystemAddress::Family(version);
   hints.ai_socktype = SOCK_DGRAM;
   addrinfo* found = nullptr;
   const int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
@@ -46,7 +42,7 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
 }
 
 int OpenDatagramSocket(TIdIPVersion version, SocketHandle& handle) {
-  const int fd = socket(Family(version), SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const int fd = socket(SystemAddress::Family(version), SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0)
     return LastError();
   handle = static_cast<SocketHandle>(fd);

@@ -13,10 +13,6 @@ namespace {
 
 using SystemAddress = SocketAddress<sockaddr_in, sockaddr_in6, AF_INET, AF_INET6>;
 
-int Family(TIdIPVersion version) {
-  return version == Id_IPv4 ? AF_INET : AF_INET6;
-}
-
 SOCKET Socket(SocketHandle handle) {
   return static_cast<SOCKET>(handle);
 }
@@ -51,7 +47,7 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
   if (api == nullptr)
     return SocketError::NotInitialised;
   addrinfo hints{};
-  hints.ai_family = Family(version);
+  hints.ai_family = SystemAddress::Family(version);
   hints.ai_socktype = SOCK_DGRAM;
   addrinfo* found = nullptr;
   const int result = api->getaddrinfo(name.c_str(), nullptr, &hints, &found);
@@ -66,7 +62,7 @@ int OpenDatagramSocket(TIdIPVersion version, SocketHandle& handle) {
   const ws2::Functions* api = ws2::Api();
   if (api == nullptr)
     return SocketError::NotInitialised;
-  const SOCKET opened = api->socket(Family(version), SOCK_DGRAM, 0);
+  const SOCKET opened = api->socket(SystemAddress::Family(version), SOCK_DGRAM, 0);
   if (opened == INVALID_SOCKET)
     return api->WSAGetLastError();
   handle = static_cast<SocketHandle>(opened);
