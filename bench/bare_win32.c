@@ -1,6 +1,6 @@
 /* The bare Win32 program that the Windows start-up and memory figures compare with: a window
- * of the form's design size with an EDIT and a BUTTON. Like the program, it opens a UDP socket
- * at start; each click sends the text through it, or a new one, to 127.0.0.1:6001 and closes
+ * of the form's design size and font with an EDIT and a BUTTON. Like the program, it opens a UDP
+ * socket at start; each click sends the text through it, or a new one, to 127.0.0.1:6001 and closes
  * it. */
 #include <winsock2.h> /* with windows.h */
 
@@ -59,8 +59,16 @@ static HWND create_main_window(HINSTANCE instance) {
   edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "Edit1",
                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 40, 24, 121, 21,
                          window, (HMENU)kEditId, instance, NULL);
-  CreateWindowA("BUTTON", "Button1", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 40, 51, 75,
-                25, window, (HMENU)kButtonId, instance, NULL);
+  HWND button =
+      CreateWindowA("BUTTON", "Button1", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 40, 51,
+                    75, 25, window, (HMENU)kButtonId, instance, NULL);
+  /* The form's font, which the program creates for its window and controls. */
+  HFONT font =
+      CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+  SendMessageA(window, WM_SETFONT, (WPARAM)font, FALSE);
+  SendMessageA(edit, WM_SETFONT, (WPARAM)font, FALSE);
+  SendMessageA(button, WM_SETFONT, (WPARAM)font, FALSE);
   return window;
 }
 

@@ -1,6 +1,7 @@
 #include "bare_window.h"
 
 #include <QByteArray>
+#include <QFont>
 
 #include "bare_command.h"
 #include "support.h"
@@ -10,6 +11,10 @@ BareWindow::BareWindow(std::uint16_t port)
       button_(QStringLiteral("Button1"), this),
       port_(port),
       socket_(CheckBare(bare_open_socket(), "socket")) {
+  // The form's font, which the program measures to scale the form and then draws with.
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  setFont(font);
   resize(554, 292);
   edit_.setGeometry(40, 24, 121, 21);
   button_.setGeometry(40, 51, 75, 25);
