@@ -158,19 +158,11 @@ class Desktop:
     def type(self, text):
         self.xdotool("type", "--clearmodifiers", "--delay", "10", "--", text)
 
-    def click(self, window, x, y, button=1, modifiers=()):
+    def click(self, window, x, y, button=1):
         """A press and release of a mouse button (1 left, 2 middle, 3 right) at a point of the
-        window's client area, with these modifiers held ("shift", "ctrl")."""
+        window's client area."""
         self.xdotool("mousemove", "--window", str(window), str(x), str(y))
-        for modifier in modifiers:
-            self.xdotool("keydown", modifier)
         self.xdotool("click", str(button))
-        for modifier in reversed(modifiers):
-            self.xdotool("keyup", modifier)
-
-    def set_primary(self, text):
-        """Makes the text the primary selection, which a middle click pastes."""
-        self.processes.append(ClipboardOwner(self, text, "primary").process)
 
     def window_name(self, window):
         return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
@@ -215,14 +207,13 @@ def free_display_numbers():
 
 
 class ClipboardOwner:
-    """xclip, holding the clipboard (or another selection) with a text and counting who has
-    asked for it."""
+    """xclip, holding the clipboard with a text and counting who has asked for it."""
 
-    def __init__(self, desktop, text, selection="clipboard"):
+    def __init__(self, desktop, text):
         self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
-                ["xclip", "-verbose", "-quiet", "-i", "-selection", selection],
+                ["xclip", "-verbose", "-quiet", "-i", "-selection", "clipboard"],
                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=log, env=desktop.env)
         self.process.stdin.write(text.encode())
         self.process.stdin.close()

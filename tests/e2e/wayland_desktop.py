@@ -51,7 +51,6 @@ class WaylandDesktop:
         self.scale = dpi / 96
         self.processes = []
         self.seat = None
-        self.primary_owner = None
         self.runtime = None
         self.user = test_user() if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
         # Socket paths are short (108 bytes), and a case's folder may be deep: the runtime
@@ -312,19 +311,14 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         keysyms = [TYPED_KEYS.get(character, f"U{ord(character):04X}") for character in text]
         self._seat_command("keys " + " ".join(f"0:{keysym}" for keysym in keysyms))
 
-    def click(self, window, x, y, button=1, modifiers=()):
+    def click(self, window, x, y, button=1):
         """A press and release of a mouse button (1 left, 2 middle, 3 right) at a point of the
-        window's client area, in its pixels, with these modifiers held ("shift", "ctrl")."""
+        window's client area, in its pixels."""
         left, top, _, _ = self._client_area(window)
         self.swaymsg("seat", "-", "cursor", "set", f"{left + x / self.scale:g}",
                      f"{top + y / self.scale:g}")
-        mask = modifier_mask(modifiers)
-        if mask:
-            self._seat_command(f"modifiers {mask}")
         self.swaymsg("seat", "-", "cursor", "press", f"button{button}")
         self.swaymsg("seat", "-", "cursor", "release", f"button{button}")
-        if mask:
-            self._seat_command("modifiers 0")
 
     def _grab(self, left, top, width, height, *options):
         """The output's pixels in a rectangle of the compositor's layout, as grim writes
@@ -371,18 +365,6 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
 
         poll(pasted, "a paste of the clipboard's text")
         expect(owner.returncode == 0, f"wl-copy ended with {owner.returncode}")
-
-    def set_primary(self, text):
-        """Holds the text as the primary selection, which a middle click pastes."""
-        if self.primary_owner:
-            stop(self.primary_owner)
-        self.primary_owner = self._start(["wl-copy", "--foreground", "--primary"],
-                                         "wl-copy-primary.log", stdin=subprocess.PIPE)
-        self.primary_owner.stdin.write(text.encode())
-        self.primary_owner.stdin.close()
-        # The program may own the primary selection itself (its selected text) until then.
-        poll(lambda: self.client("wl-paste", "--primary", "--no-newline",
-                                 check=False).stdout == text, "wl-copy to hold the selection")
 
     def close(self):
         if self.seat and self.seat.stdin:
