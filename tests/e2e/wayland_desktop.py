@@ -11,13 +11,13 @@ anyone else, everything runs as that user."""
 import json
 import os
 import pwd
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 
 from checks import Failure, expect, poll, run, stop, WAIT
+from desktop import start_reporting, wait_for_key_bindings
 
 USER = "udpline-e2e"
 SEAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_seat.py")
@@ -137,24 +137,16 @@ class WaylandDesktop:
 </busconfig>
 """)
         os.chmod(bus_config, 0o644)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
-            ["dbus-daemon", f"--config-file={bus_config}", "--nofork",
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = start_reporting(
+            self._start, ["dbus-daemon", f"--config-file={bus_config}", "--nofork",
              f"--address=unix:path={os.path.join(self.runtime, 'bus')}", "--print-address={fd}"],
             "dbus.log")
         self.env["WAYLAND_DISPLAY"] = self._start_compositor()
         self.seat = self._start_seat()
 
         # Until the compositor runs its key bindings, as openbox needs a moment on X.
-        keys_live = os.path.join(self.runtime, "keys-live")
-
-        def probe_works():
-            self.key("super+F12")
-            try:
-                return poll(lambda: os.path.exists(keys_live), "the probe key", timeout=0.5)
-            except Failure:
-                return False
-
-        poll(probe_works, "the compositor's key bindings")
+        wait_for_key_bindings(self, os.path.join(self.runtime, "keys-live"),
+                              "the compositor's key bindings")
 
     def _start(self, command, log_name, **options):
         options.setdefault("env", self.env)
@@ -164,26 +156,6 @@ class WaylandDesktop:
             process = subprocess.Popen(self.command(command), stderr=log, **options)
         self.processes.append(process)
         return process
-
-    def _start_reporting(self, command, log_name):
-        """Starts a server that writes one line to the descriptor put for "{fd}" once it is
-        ready, and returns that line."""
-        read_end, write_end = os.pipe()
-        try:
-            arguments = [word.replace("{fd}", str(write_end)) for word in command]
-            self._start(arguments, log_name, pass_fds=(write_end,))
-        finally:
-            os.close(write_end)
-        line = b""
-        try:
-            while not line.endswith(b"\n"):
-                expect(select.select([read_end], [], [], WAIT)[0], f"{command[0]} to start")
-                data = os.read(read_end, 4096)
-                expect(data, f"{command[0]} ended at start")
-                line += data
-        finally:
-            os.close(read_end)
-        return line.decode().strip()
 
     def _start_compositor(self):
         """Starts sway on a headless output and returns its display's name."""
