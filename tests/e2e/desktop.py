@@ -34,8 +34,9 @@ class Desktop:
             self.tool("setxkbmap", "-layout", self.layout)
         if self.dpi != 96:
             self.tool("xrdb", "-merge", input=f"Xft.dpi: {self.dpi}\n")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
-            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus.log")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = start_reporting(
+            self._start, ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"],
+            "dbus.log")
         self._start_window_manager()
 
     def _start(self, command, log_name, **options):
@@ -46,40 +47,13 @@ class Desktop:
         self.processes.append(process)
         return process
 
-    def _start_reporting(self, command, log_name):
-        """Starts a server that writes one line to the descriptor put for "{fd}" in its command
-        once it is ready, and returns that line."""
-        read_end, write_end = os.pipe()
-        try:
-            arguments = [word.replace("{fd}", str(write_end)) for word in command]
-            process = self._start(arguments, log_name, pass_fds=(write_end,))
-        finally:
-            os.close(write_end)
-        os.set_blocking(read_end, False)
-        text = b""
-
-        def line_written():
-            nonlocal text
-            try:
-                text += os.read(read_end, 4096)
-            except BlockingIOError:
-                pass
-            expect(process.poll() is None, f"{command[0]} ended at start")
-            return text.endswith(b"\n")
-
-        try:
-            poll(line_written, f"{command[0]} to start")
-        finally:
-            os.close(read_end)
-        return text.decode().strip()
-
     def _start_x_server(self):
         """Starts Xvfb on a free display and returns its number. The number is chosen here:
         servers that pick one themselves (-displayfd) and start at the same time write their
         keyboard maps to the same file, and one of them fails."""
         for number in free_display_numbers():
             try:
-                return self._start_reporting([
+                return start_reporting(self._start, [
                     "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24",
                     "-dpi", str(self.dpi),
                     "-nolisten", "tcp", "-displayfd", "{fd}"], "xvfb.log")
@@ -100,15 +74,8 @@ class Desktop:
 
         # The first key from xdotool makes the server switch to the keyboard map of xdotool's
         # device and tell every client; openbox then grabs its keys anew, and a key that comes
-        # meanwhile, such as Alt+F4, is lost. A probe key is pressed until it works.
-        def probe_works():
-            self.key("super+F12")
-            try:
-                return poll(lambda: os.path.exists(keys_live), "the probe key", timeout=0.5)
-            except Failure:
-                return False
-
-        poll(probe_works, "the window manager's key bindings")
+        # meanwhile, such as Alt+F4, is lost.
+        wait_for_key_bindings(self, keys_live, "the window manager's key bindings")
 
     def reachable(self, path):
         """A path of the file that the desktop's programs can reach: the file itself."""
@@ -158,19 +125,11 @@ class Desktop:
     def type(self, text):
         self.xdotool("type", "--clearmodifiers", "--delay", "10", "--", text)
 
-    def click(self, window, x, y, button=1, modifiers=()):
+    def click(self, window, x, y, button=1):
         """A press and release of a mouse button (1 left, 2 middle, 3 right) at a point of the
-        window's client area, with these modifiers held ("shift", "ctrl")."""
+        window's client area."""
         self.xdotool("mousemove", "--window", str(window), str(x), str(y))
-        for modifier in modifiers:
-            self.xdotool("keydown", modifier)
         self.xdotool("click", str(button))
-        for modifier in reversed(modifiers):
-            self.xdotool("keyup", modifier)
-
-    def set_primary(self, text):
-        """Makes the text the primary selection, which a middle click pastes."""
-        self.processes.append(ClipboardOwner(self, text, "primary").process)
 
     def window_name(self, window):
         return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
@@ -204,6 +163,49 @@ class Desktop:
             stop(process)
 
 
+def start_reporting(start, command, log_name):
+    """Starts a server with a desktop's start(command, log_name, pass_fds=...), one that writes
+    one line to the descriptor put for "{fd}" in its command once it is ready, and returns that
+    line."""
+    read_end, write_end = os.pipe()
+    try:
+        arguments = [word.replace("{fd}", str(write_end)) for word in command]
+        process = start(arguments, log_name, pass_fds=(write_end,))
+    finally:
+        os.close(write_end)
+    os.set_blocking(read_end, False)
+    text = b""
+
+    def line_written():
+        nonlocal text
+        try:
+            text += os.read(read_end, 4096)
+        except BlockingIOError:
+            pass
+        expect(process.poll() is None, f"{command[0]} ended at start")
+        return text.endswith(b"\n")
+
+    try:
+        poll(line_written, f"{command[0]} to start")
+    finally:
+        os.close(read_end)
+    return text.decode().strip()
+
+
+def wait_for_key_bindings(desktop, keys_live, what):
+    """Presses the probe key, Super+F12, until the desktop's binding for it has made the file
+    keys_live: keys that come before the bindings hold are lost."""
+
+    def probe_works():
+        desktop.key("super+F12")
+        try:
+            return poll(lambda: os.path.exists(keys_live), "the probe key", timeout=0.5)
+        except Failure:
+            return False
+
+    poll(probe_works, what)
+
+
 def free_display_numbers():
     """Display numbers without a server, from one that this process's id makes likely free of
     other cases started at the same time."""
@@ -215,14 +217,13 @@ def free_display_numbers():
 
 
 class ClipboardOwner:
-    """xclip, holding the clipboard (or another selection) with a text and counting who has
-    asked for it."""
+    """xclip, holding the clipboard with a text and counting who has asked for it."""
 
-    def __init__(self, desktop, text, selection="clipboard"):
+    def __init__(self, desktop, text):
         self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
-                ["xclip", "-verbose", "-quiet", "-i", "-selection", selection],
+                ["xclip", "-verbose", "-quiet", "-i", "-selection", "clipboard"],
                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=log, env=desktop.env)
         self.process.stdin.write(text.encode())
         self.process.stdin.close()

@@ -11,13 +11,13 @@ anyone else, everything runs as that user."""
 import json
 import os
 import pwd
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 
 from checks import Failure, expect, poll, run, stop, WAIT
+from desktop import start_reporting, wait_for_key_bindings
 
 USER = "udpline-e2e"
 SEAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_seat.py")
@@ -51,7 +51,6 @@ class WaylandDesktop:
         self.scale = dpi / 96
         self.processes = []
         self.seat = None
-        self.primary_owner = None
         self.runtime = None
         self.user = test_user() if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
         # Socket paths are short (108 bytes), and a case's folder may be deep: the runtime
@@ -138,24 +137,16 @@ class WaylandDesktop:
 </busconfig>
 """)
         os.chmod(bus_config, 0o644)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
-            ["dbus-daemon", f"--config-file={bus_config}", "--nofork",
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = start_reporting(
+            self._start, ["dbus-daemon", f"--config-file={bus_config}", "--nofork",
              f"--address=unix:path={os.path.join(self.runtime, 'bus')}", "--print-address={fd}"],
             "dbus.log")
         self.env["WAYLAND_DISPLAY"] = self._start_compositor()
         self.seat = self._start_seat()
 
         # Until the compositor runs its key bindings, as openbox needs a moment on X.
-        keys_live = os.path.join(self.runtime, "keys-live")
-
-        def probe_works():
-            self.key("super+F12")
-            try:
-                return poll(lambda: os.path.exists(keys_live), "the probe key", timeout=0.5)
-            except Failure:
-                return False
-
-        poll(probe_works, "the compositor's key bindings")
+        wait_for_key_bindings(self, os.path.join(self.runtime, "keys-live"),
+                              "the compositor's key bindings")
 
     def _start(self, command, log_name, **options):
         options.setdefault("env", self.env)
@@ -165,26 +156,6 @@ class WaylandDesktop:
             process = subprocess.Popen(self.command(command), stderr=log, **options)
         self.processes.append(process)
         return process
-
-    def _start_reporting(self, command, log_name):
-        """Starts a server that writes one line to the descriptor put for "{fd}" once it is
-        ready, and returns that line."""
-        read_end, write_end = os.pipe()
-        try:
-            arguments = [word.replace("{fd}", str(write_end)) for word in command]
-            self._start(arguments, log_name, pass_fds=(write_end,))
-        finally:
-            os.close(write_end)
-        line = b""
-        try:
-            while not line.endswith(b"\n"):
-                expect(select.select([read_end], [], [], WAIT)[0], f"{command[0]} to start")
-                data = os.read(read_end, 4096)
-                expect(data, f"{command[0]} ended at start")
-                line += data
-        finally:
-            os.close(read_end)
-        return line.decode().strip()
 
     def _start_compositor(self):
         """Starts sway on a headless output and returns its display's name."""
@@ -312,19 +283,14 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         keysyms = [TYPED_KEYS.get(character, f"U{ord(character):04X}") for character in text]
         self._seat_command("keys " + " ".join(f"0:{keysym}" for keysym in keysyms))
 
-    def click(self, window, x, y, button=1, modifiers=()):
+    def click(self, window, x, y, button=1):
         """A press and release of a mouse button (1 left, 2 middle, 3 right) at a point of the
-        window's client area, in its pixels, with these modifiers held ("shift", "ctrl")."""
+        window's client area, in its pixels."""
         left, top, _, _ = self._client_area(window)
         self.swaymsg("seat", "-", "cursor", "set", f"{left + x / self.scale:g}",
                      f"{top + y / self.scale:g}")
-        mask = modifier_mask(modifiers)
-        if mask:
-            self._seat_command(f"modifiers {mask}")
         self.swaymsg("seat", "-", "cursor", "press", f"button{button}")
         self.swaymsg("seat", "-", "cursor", "release", f"button{button}")
-        if mask:
-            self._seat_command("modifiers 0")
 
     def _grab(self, left, top, width, height, *options):
         """The output's pixels in a rectangle of the compositor's layout, as grim writes
@@ -371,18 +337,6 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
 
         poll(pasted, "a paste of the clipboard's text")
         expect(owner.returncode == 0, f"wl-copy ended with {owner.returncode}")
-
-    def set_primary(self, text):
-        """Holds the text as the primary selection, which a middle click pastes."""
-        if self.primary_owner:
-            stop(self.primary_owner)
-        self.primary_owner = self._start(["wl-copy", "--foreground", "--primary"],
-                                         "wl-copy-primary.log", stdin=subprocess.PIPE)
-        self.primary_owner.stdin.write(text.encode())
-        self.primary_owner.stdin.close()
-        # The program may own the primary selection itself (its selected text) until then.
-        poll(lambda: self.client("wl-paste", "--primary", "--no-newline",
-                                 check=False).stdout == text, "wl-copy to hold the selection")
 
     def close(self):
         if self.seat and self.seat.stdin:

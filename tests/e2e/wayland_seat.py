@@ -10,7 +10,6 @@ compositor has taken it:
 
     keys MASK:KEYSYM ...   presses and releases each key with the modifiers of MASK held
                            (1 Shift, 4 Control, 8 Alt, 64 Super); KEYSYM as xkbcommon names it
-    modifiers MASK         holds the modifiers of MASK, as while a mouse button is pressed
 
 One keyboard with one keymap serves the whole session: a new keyboard, or a new keymap, reaches
 each client as a keymap in a new descriptor, which a client without one free loses its
@@ -160,9 +159,7 @@ def main():
     print("ready", flush=True)
     for line in sys.stdin:
         command, *words = line.split()
-        if command == "modifiers":
-            keyboard.modifiers(int(words[0]))
-        elif command == "keys":
+        if command == "keys":
             for word in words:
                 mask, keysym = word.split(":")
                 if int(mask):

@@ -1,12 +1,16 @@
-#include "tests/net/Loopback.h"
-
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "tests/net/LoopbackSockets.h"
+
+namespace loopback {
+
 namespace {
+
+static_assert(kNoSocket == INVALID_SOCKET);
 
 std::runtime_error SocketFailure(const char* call) {
   return std::runtime_error(std::string(call) + " failed: " + std::to_string(WSAGetLastError()));
@@ -30,18 +34,6 @@ std::uint16_t PortOf(const sockaddr_storage& address) {
   return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
-// 0 for a socket not bound yet, which getsockname refuses with WSAEINVAL.
-std::uint16_t BoundPort(SOCKET socket) {
-  sockaddr_storage address{};
-  int length = sizeof address;
-  if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (WSAGetLastError() == WSAEINVAL)
-      return 0;
-    throw SocketFailure("getsockname");
-  }
-  return PortOf(address);
-}
-
 // The loopback address of the version, port 0.
 int LoopbackAddress(TIdIPVersion version, sockaddr_storage& address) {
   if (version == Id_IPv6) {
@@ -56,9 +48,9 @@ int LoopbackAddress(TIdIPVersion version, sockaddr_storage& address) {
   return sizeof ipv4;
 }
 
-// A socket bound to the version's loopback address, or INVALID_SOCKET with the error left in
-// WSAGetLastError.
-SOCKET TryBind(TIdIPVersion version) {
+}  // namespace
+
+Socket TryBind(TIdIPVersion version) {
   StartWinsockOnce();
   sockaddr_storage address{};
   const int length = LoopbackAddress(version, address);
@@ -68,41 +60,39 @@ SOCKET TryBind(TIdIPVersion version) {
     const int error = WSAGetLastError();
     closesocket(socket);
     WSASetLastError(error);
-    return INVALID_SOCKET;
+    return kNoSocket;
   }
   return socket;
 }
 
-SOCKET BoundReceiver(TIdIPVersion version = Id_IPv4) {
-  const SOCKET socket = TryBind(version);
-  if (socket == INVALID_SOCKET)
-    throw SocketFailure("bind");
+void BindFailure() {
+  throw SocketFailure("bind");
+}
+
+void Close(Socket socket) noexcept {
+  closesocket(socket);
+}
+
+void EnlargeReceiveBuffer(Socket socket) {
   const int size = 1 << 20;
   setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
-  return socket;
 }
 
-}  // namespace
-
-struct LoopbackReceiver::Socket {
-  explicit Socket(TIdIPVersion version) : socket(BoundReceiver(version)) {}
-  ~Socket() { closesocket(socket); }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  SOCKET socket;
-};
-
-LoopbackReceiver::LoopbackReceiver(TIdIPVersion version)
-    : socket_(std::make_unique<Socket>(version)) {}
-LoopbackReceiver::~LoopbackReceiver() = default;
-
-std::uint16_t LoopbackReceiver::Port() const {
-  return BoundPort(socket_->socket);
+// 0 for a socket not bound yet, which getsockname refuses with WSAEINVAL.
+std::uint16_t BoundPort(Socket socket) {
+  sockaddr_storage address{};
+  int length = sizeof address;
+  if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (WSAGetLastError() == WSAEINVAL)
+      return 0;
+    throw SocketFailure("getsockname");
+  }
+  return PortOf(address);
 }
 
-std::optional<LoopbackReceiver::Datagram> LoopbackReceiver::Receive(
-    std::chrono::milliseconds wait) {
-  WSAPOLLFD ready{socket_->socket, POLLRDNORM, 0};
+std::optional<LoopbackReceiver::Datagram> ReceiveFrom(Socket socket,
+                                                      std::chrono::milliseconds wait) {
+  WSAPOLLFD ready{socket, POLLRDNORM, 0};
   const int polled = WSAPoll(&ready, 1, static_cast<INT>(wait.count()));
   if (polled == SOCKET_ERROR)
     throw SocketFailure("WSAPoll");
@@ -111,39 +101,22 @@ std::optional<LoopbackReceiver::Datagram> LoopbackReceiver::Receive(
   std::string buffer(70000, '\0');
   sockaddr_storage source{};
   int length = sizeof source;
-  const int size = recvfrom(socket_->socket, buffer.data(), static_cast<int>(buffer.size()), 0,
+  const int size = recvfrom(socket, buffer.data(), static_cast<int>(buffer.size()), 0,
                             reinterpret_cast<sockaddr*>(&source), &length);
   if (size == SOCKET_ERROR)
     throw SocketFailure("recvfrom");
   buffer.resize(static_cast<std::size_t>(size));
-  return Datagram{buffer, PortOf(source)};
+  return LoopbackReceiver::Datagram{buffer, PortOf(source)};
 }
 
-bool IPv6LoopbackAvailable() {
-  const SOCKET socket = TryBind(Id_IPv6);
-  if (socket == INVALID_SOCKET)
-    return false;
-  closesocket(socket);
-  return true;
-}
+}  // namespace loopback
 
 int BroadcastOption(net::sys::SocketHandle handle) {
   BOOL value = -1;
   int length = sizeof value;
   if (getsockopt(static_cast<SOCKET>(handle), SOL_SOCKET, SO_BROADCAST,
                  reinterpret_cast<char*>(&value), &length) != 0) {
-    throw SocketFailure("getsockopt");
+    throw loopback::SocketFailure("getsockopt");
   }
   return value;
-}
-
-std::uint16_t LocalPort(net::sys::SocketHandle handle) {
-  return BoundPort(static_cast<SOCKET>(handle));
-}
-
-std::uint16_t UnusedPort() {
-  const SOCKET socket = BoundReceiver();
-  const std::uint16_t port = BoundPort(socket);
-  closesocket(socket);
-  return port;
 }
