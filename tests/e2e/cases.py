@@ -140,6 +140,17 @@ def pasted_line_breaks_keep_the_first_line(session):
         desktop.key("shift+Tab")
 
 
+def middle_click_pastes_the_first_line_at_the_pointer(session):
+    """The primary selection, as X11 and Wayland desktops paste it with the middle button."""
+    program = session.started()
+    desktop = session.desktop
+    desktop.type("abc")
+    desktop.set_primary("first\nsecond")
+    desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT, button=2)
+    press_button(desktop)
+    expect_sent(session, b"abcfirst", "datagram after a middle click")
+
+
 def one_socket_from_start_up_then_one_per_command(session):
     program = session.started()
     expect_equal(len(program.udp_sockets()), 1, "UDP sockets at start-up")
@@ -341,6 +352,8 @@ CASES = {
     "context_menu_delete_removes_the_selection": Case(context_menu_delete_removes_the_selection),
     "context_menu_copy_copies_the_selection": Case(context_menu_copy_copies_the_selection),
     "pasted_line_breaks_keep_the_first_line": Case(pasted_line_breaks_keep_the_first_line),
+    "middle_click_pastes_the_first_line_at_the_pointer":
+        Case(middle_click_pastes_the_first_line_at_the_pointer, LINUX),
     "one_socket_from_start_up_then_one_per_command":
         Case(one_socket_from_start_up_then_one_per_command),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":

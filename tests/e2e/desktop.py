@@ -131,6 +131,10 @@ class Desktop:
         self.xdotool("mousemove", "--window", str(window), str(x), str(y))
         self.xdotool("click", str(button))
 
+    def set_primary(self, text):
+        """Makes the text the primary selection, which a middle click pastes."""
+        self.processes.append(ClipboardOwner(self, text, "primary").process)
+
     def window_name(self, window):
         return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
 
@@ -217,13 +221,14 @@ def free_display_numbers():
 
 
 class ClipboardOwner:
-    """xclip, holding the clipboard with a text and counting who has asked for it."""
+    """xclip, holding the clipboard (or another selection) with a text and counting who has
+    asked for it."""
 
-    def __init__(self, desktop, text):
+    def __init__(self, desktop, text, selection="clipboard"):
         self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
-                ["xclip", "-verbose", "-quiet", "-i", "-selection", "clipboard"],
+                ["xclip", "-verbose", "-quiet", "-i", "-selection", selection],
                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=log, env=desktop.env)
         self.process.stdin.write(text.encode())
         self.process.stdin.close()

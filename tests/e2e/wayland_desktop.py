@@ -51,7 +51,7 @@ class WaylandDesktop:
         self.scale = dpi / 96
         self.processes = []
         self.seat = None
-        self.runtime = None
+        self.primary_owner = None
         self.user = test_user() if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
         # Socket paths are short (108 bytes), and a case's folder may be deep: the runtime
         # folder is one of the system's temporary ones.
@@ -337,6 +337,18 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
 
         poll(pasted, "a paste of the clipboard's text")
         expect(owner.returncode == 0, f"wl-copy ended with {owner.returncode}")
+
+    def set_primary(self, text):
+        """Holds the text as the primary selection, which a middle click pastes."""
+        if self.primary_owner:
+            stop(self.primary_owner)
+        self.primary_owner = self._start(["wl-copy", "--foreground", "--primary"],
+                                         "wl-copy-primary.log", stdin=subprocess.PIPE)
+        self.primary_owner.stdin.write(text.encode())
+        self.primary_owner.stdin.close()
+        # The program may own the primary selection itself (its selected text) until then.
+        poll(lambda: self.client("wl-paste", "--primary", "--no-newline",
+                                 check=False).stdout == text, "wl-copy to hold the selection")
 
     def close(self):
         if self.seat and self.seat.stdin:
