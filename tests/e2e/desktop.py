@@ -100,11 +100,7 @@ class Desktop:
         return [int(word) for word in result.stdout.split()]
 
     def find_window(self, pid, name, timeout=WAIT):
-        """The visible window of a process with this exact name, once it has the keyboard."""
-        window = poll(lambda: self.windows(pid, name), f"window {name!r} of process {pid}",
-                      timeout)[-1]
-        poll(lambda: self.focused_window() == window, f"window {name!r} to get the focus")
-        return window
+        return find_focused_window(self, pid, name, timeout)
 
     def visible(self, window):
         result = self.tool("xwininfo", "-id", str(window), check=False)
@@ -208,6 +204,15 @@ def wait_for_key_bindings(desktop, keys_live, what):
             return False
 
     poll(probe_works, what)
+
+
+def find_focused_window(desktop, pid, name, timeout=WAIT):
+    """The visible window of a process with this exact name, once it has the keyboard, on any
+    desktop that lists a process's windows and tells the focused one."""
+    window = poll(lambda: desktop.windows(pid, name), f"window {name!r} of process {pid}",
+                  timeout)[-1]
+    poll(lambda: desktop.focused_window() == window, f"window {name!r} to get the focus")
+    return window
 
 
 def free_display_numbers():

@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 from checks import Failure, expect, poll, run, stop, WAIT
-from desktop import start_reporting, wait_for_key_bindings
+from desktop import find_focused_window, start_reporting, wait_for_key_bindings
 
 USER = "udpline-e2e"
 SEAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_seat.py")
@@ -236,11 +236,7 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
                       if node["pid"] == pid and node["name"] == name and node.get("visible"))
 
     def find_window(self, pid, name, timeout=WAIT):
-        """The visible window of a process with this exact name, once it has the keyboard."""
-        window = poll(lambda: self.windows(pid, name), f"window {name!r} of process {pid}",
-                      timeout)[-1]
-        poll(lambda: self.focused_window() == window, f"window {name!r} to get the focus")
-        return window
+        return find_focused_window(self, pid, name, timeout)
 
     def visible(self, window):
         node = self._view(window)
