@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "tests/net/LoopbackAddress.h"
 #include "tests/net/LoopbackSockets.h"
 
 namespace loopback {
@@ -16,31 +17,11 @@ int Descriptor(Socket socket) {
   return static_cast<int>(socket);
 }
 
-std::uint16_t PortOf(const sockaddr_storage& address) {
-  if (address.ss_family == AF_INET6)
-    return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-  return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-}
-
-// The loopback address of the version, port 0.
-socklen_t LoopbackAddress(TIdIPVersion version, sockaddr_storage& address) {
-  if (version == Id_IPv6) {
-    auto& ipv6 = reinterpret_cast<sockaddr_in6&>(address);
-    ipv6.sin6_family = AF_INET6;
-    ipv6.sin6_addr = in6addr_loopback;
-    return sizeof ipv6;
-  }
-  auto& ipv4 = reinterpret_cast<sockaddr_in&>(address);
-  ipv4.sin_family = AF_INET;
-  ipv4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return sizeof ipv4;
-}
-
 }  // namespace
 
 Socket TryBind(TIdIPVersion version) {
   sockaddr_storage address{};
-  const socklen_t length = LoopbackAddress(version, address);
+  const auto length = static_cast<socklen_t>(LoopbackAddress(version, address));
   const int fd = socket(address.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0)
     return kNoSocket;
