@@ -11,6 +11,7 @@ anyone else, everything runs as that user."""
 import json
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import sys
@@ -236,7 +237,17 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
                       if node["pid"] == pid and node["name"] == name and node.get("visible"))
 
     def find_window(self, pid, name, timeout=WAIT):
-        return find_focused_window(self, pid, name, timeout)
+        """The window, once it has the keyboard and is on the screen.
+
+        The compositor lists a new window, and gives it the keyboard, as soon as the program
+        maps it, but draws it and sends it the pointer's events only once the program has
+        answered its first configure; a click before that falls on the empty desktop. What the
+        window's rectangle shows tells which: the desktop there is one flat colour, a window
+        is not."""
+        window = find_focused_window(self, pid, name, timeout)
+        poll(lambda: len(set(self._rgb(*self._client_area(window)))) > 1,
+             f"window {name!r} to be drawn", timeout)
+        return window
 
     def visible(self, window):
         node = self._view(window)
@@ -294,6 +305,14 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         grim = ["grim", *options, "-g", f"{left:g},{top:g} {width:g}x{height:g}", "-"]
         return subprocess.run(self.command(grim), check=True, capture_output=True,
                               env=self.env, timeout=WAIT).stdout
+
+    def _rgb(self, left, top, width, height):
+        """The rectangle's pixels, as (red, green, blue) byte triples."""
+        ppm = self._grab(left, top, width, height, "-t", "ppm")
+        # A binary ppm: "P6", the width, the height and the maximum value, each followed by one
+        # blank, then the samples.
+        samples = ppm[re.match(rb"P6\s+\d+\s+\d+\s+\d+\s", ppm).end():]
+        return [samples[index:index + 3] for index in range(0, len(samples), 3)]
 
     def screenshot(self, window, path):
         with open(path, "wb") as out:
