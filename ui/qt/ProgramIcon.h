@@ -4,7 +4,7 @@
 
 namespace ui::qt {
 
-// The program's icon, stored with it as a PNG image; a program stored without one (a test)
+// The program's icon, stored with it as the pixels to show; a program stored without one (a test)
 // gets the system's. Raises EReadError when the image is there but cannot be read.
 QIcon ProgramIcon();
 

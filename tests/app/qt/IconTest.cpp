@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <fstream>
 #include <string>
 
@@ -23,6 +25,15 @@ TEST(ProgramIcon, IsTheStoredImageReadWithoutImagePlugins) {
   ASSERT_FALSE(icon.isNull());
   EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(128, 128)});
   EXPECT_FALSE(ImageFormatPluginMapped());
+}
+
+// The stored pixels are the drawn PNG's, row by row and in the byte order the toolkit reads.
+TEST(ProgramIcon, ShowsTheDrawnIconPixelForPixel) {
+  const QImage drawn =
+      QImage(QStringLiteral(UDPLINE_ICON_PNG)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_FALSE(drawn.isNull());
+  const QImage shown = QApplication::windowIcon().pixmap(QSize(128, 128)).toImage();
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
 }
 
 }  // namespace
