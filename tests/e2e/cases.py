@@ -3,6 +3,7 @@ target's desktop and checks what arrives on the program's port, its windows and 
 
 import collections
 import functools
+import os
 import re
 
 from checks import Failure, expect, expect_equal, poll
@@ -313,17 +314,26 @@ def scaled_at_120_dpi(session):
            f"client size at 120 dpi: expected {FORM_SIZE_AT_120_DPI} within a pixel, got {size}")
 
 
-def no_display_exits_1_with_one_line(session):
+# Environments the toolkit cannot start in, each with the one line the program then writes.
+START_FAILURES = [
+    ({}, "cannot open display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+    ({"DISPLAY": ":9999"}, "cannot open display (DISPLAY=:9999)"),
+    # A platform the toolkit cannot start: its own reason is told, not a display.
+    ({"QT_QPA_PLATFORM": "bogus"},
+     'cannot start the user interface (Could not find the Qt platform plugin "bogus" in "")'),
+]
+
+
+def no_display_or_platform_exits_1_with_one_line(session):
     # Nor anything that would make the toolkit try a display of its own choice.
     unset = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")
+    program_name = os.path.basename(session.arguments.program)
     env = {name: value for name, value in session.program_env().items() if name not in unset}
-    program = session.start_program(env=env)
-    code = program.exit_code()
-    output = program.output()
-    expect_equal(code, 1, f"exit code (output {output!r})")
-    lines = output.splitlines()
-    expect(len(lines) == 1 and "display" in lines[0].lower(),
-           f"one line naming the display expected, got {output!r}")
+    for variables, line in START_FAILURES:
+        program = session.start_program(env={**env, **variables})
+        code = program.exit_code()
+        expect_equal((code, program.output()), (1, f"{program_name}: {line}\n"),
+                     f"exit code and output with {variables or 'no display'}")
 
 
 def window_manager_close_exits_0(session):
@@ -373,6 +383,7 @@ CASES = {
     # program that follows the form's rule from what it is told comes out the same. No size on
     # that desktop tells whether the program scales as the rule says at 120 dpi.
     "scaled_at_120_dpi": Case(scaled_at_120_dpi, ("x11", *WINDOWS), dpi=120),
-    "no_display_exits_1_with_one_line": Case(no_display_exits_1_with_one_line, LINUX),
+    "no_display_or_platform_exits_1_with_one_line":
+        Case(no_display_or_platform_exits_1_with_one_line, LINUX),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
 }

@@ -33,10 +33,29 @@ std::string DisplaysNamed() {
   return named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : named;
 }
 
-// The toolkit reports a display it cannot open with a few warnings and then a fatal message,
-// after which it aborts: the abort would read as a crash and leave a core dump. So while the
-// toolkit starts, its messages are held back; at the fatal one the program writes its own
-// line instead and ends here, since no exception can leave the toolkit's fatal path.
+// Whether the toolkit's messages so far say that it reached no display, on X11 or Wayland.
+bool DisplayUnreachable() {
+  for (const HeldMessage& message : held) {
+    if (message.text.startsWith(QLatin1String("could not connect to display")) ||
+        message.text.startsWith(QLatin1String("Failed to create wl_display")))
+      return true;
+  }
+  return false;
+}
+
+// Why the toolkit could not start, in its own words: the last thing it said before giving up
+// (a platform plugin it cannot find, or one that failed to load, as when memory runs out),
+// else the first sentence of its fatal message.
+std::string StartFailure(const QString& fatal) {
+  const QString cause = held.empty() ? fatal.section(QLatin1Char('.'), 0, 0) : held.back().text;
+  return cause.toLocal8Bit().toStdString();
+}
+
+// The toolkit reports a display it cannot open, or a platform it cannot start, with a few
+// warnings and then a fatal message, after which it aborts: the abort would read as a crash and
+// leave a core dump. So while the toolkit starts, its messages are held back; at the fatal one
+// the program writes its own line instead and ends here, since no exception can leave the
+// toolkit's fatal path.
 void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type != QtFatalMsg) {
     held.push_back({type, context.file ? context.file : "",
@@ -46,7 +65,11 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
   }
   const std::string_view path = arguments[0];
   const std::string name(path.substr(path.find_last_of('/') + 1));
-  std::fprintf(stderr, "%s: cannot open display (%s)\n", name.c_str(), DisplaysNamed().c_str());
+  if (DisplayUnreachable())
+    std::fprintf(stderr, "%s: cannot open display (%s)\n", name.c_str(), DisplaysNamed().c_str());
+  else
+    std::fprintf(stderr, "%s: cannot start the user interface (%s)\n", name.c_str(),
+                 StartFailure(text).c_str());
   std::fflush(stderr);
   std::_Exit(EXIT_FAILURE);
 }

@@ -10,7 +10,8 @@ namespace ui::qt {
 // command line, so the toolkit's own options (-platform, -style, -reverse...) change nothing. The
 // desktop's environment still chooses the display.
 //
-// When no display can be opened, it writes one line naming the display to standard error and
+// When no display can be opened, it writes one line naming the display to standard error, and
+// when the toolkit cannot start for another reason, one line with that reason; either way it
 // ends the process with the start-up failure's exit code, 1.
 std::unique_ptr<QApplication> StartToolkit(char* programName);
 
