@@ -314,26 +314,38 @@ def scaled_at_120_dpi(session):
            f"client size at 120 dpi: expected {FORM_SIZE_AT_120_DPI} within a pixel, got {size}")
 
 
-# Environments the toolkit cannot start in, each with the one line the program then writes.
+# The desktop's own display, unchanged.
+ITS_DISPLAY = None
+THREAD_NOT_STARTED = "QThread::start: Thread creation error (Resource temporarily unavailable)"
+# What the toolkit cannot start with: what the kernel refuses the program, the display's
+# variables, and the one line the program then writes.
 START_FAILURES = [
-    ({}, "cannot open display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
-    ({"DISPLAY": ":9999"}, "cannot open display (DISPLAY=:9999)"),
+    (None, {}, "cannot open display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+    (None, {"DISPLAY": ":9999"}, "cannot open display (DISPLAY=:9999)"),
     # A platform the toolkit cannot start: its own reason is told, not a display.
-    ({"QT_QPA_PLATFORM": "bogus"},
+    (None, {"QT_QPA_PLATFORM": "bogus"},
      'cannot start the user interface (Could not find the Qt platform plugin "bogus" in "")'),
+    # As when the user's processes are at their limit: the toolkit would wait for ever for a
+    # thread it could not start.
+    ("threads", ITS_DISPLAY, f"cannot start the user interface ({THREAD_NOT_STARTED})"),
 ]
+# Variables by which the toolkit would find a display of its own choice.
+DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                     "XDG_SESSION_TYPE")
 
 
-def no_display_or_platform_exits_1_with_one_line(session):
-    # Nor anything that would make the toolkit try a display of its own choice.
-    unset = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")
+def toolkit_start_failures_exit_1_with_one_line(session):
     program_name = os.path.basename(session.arguments.program)
-    env = {name: value for name, value in session.program_env().items() if name not in unset}
-    for variables, line in START_FAILURES:
-        program = session.start_program(env={**env, **variables})
+    own = session.program_env()
+    without_display = {name: value for name, value in own.items()
+                       if name not in DISPLAY_VARIABLES}
+    for denied, display, line in START_FAILURES:
+        env = own if display is ITS_DISPLAY else {**without_display, **display}
+        wrapper = [session.helper("deny"), denied] if denied else ()
+        program = session.start_program(wrapper=wrapper, env=env)
         code = program.exit_code()
         expect_equal((code, program.output()), (1, f"{program_name}: {line}\n"),
-                     f"exit code and output with {variables or 'no display'}")
+                     f"exit code and output with {denied or display or 'no display'}")
 
 
 def window_manager_close_exits_0(session):
@@ -383,7 +395,7 @@ CASES = {
     # program that follows the form's rule from what it is told comes out the same. No size on
     # that desktop tells whether the program scales as the rule says at 120 dpi.
     "scaled_at_120_dpi": Case(scaled_at_120_dpi, ("x11", *WINDOWS), dpi=120),
-    "no_display_or_platform_exits_1_with_one_line":
-        Case(no_display_or_platform_exits_1_with_one_line, LINUX),
+    "toolkit_start_failures_exit_1_with_one_line":
+        Case(toolkit_start_failures_exit_1_with_one_line, LINUX),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
 }

@@ -7,7 +7,7 @@ TARGET is x11 or wayland for the Linux program, wine32 or wine64 for the Windows
 (targets.py); CASE one of cases.py that applies to the target. PATH may be an installed program.
 The helpers, needed only by the cases that use them:
 
-    --deny-udp-socket PATH   Linux: runs a program that may not have a UDP socket
+    --deny PATH              Linux: runs a program that may not have a UDP socket, or threads
     --read-message-box PATH  Windows: prints a message box's caption, text and buttons
     --planted-library PATH   Windows: a WS2_32.DLL that ends any process that loads it
 
@@ -38,7 +38,7 @@ def parse_arguments():
     parser.add_argument("--list", action="store_true", help="print the target's cases")
     parser.add_argument("--program", help="the program under test")
     parser.add_argument("--output", help="folder for screenshots and logs")
-    parser.add_argument("--deny-udp-socket")
+    parser.add_argument("--deny")
     parser.add_argument("--read-message-box")
     parser.add_argument("--planted-library")
     parser.add_argument("case", nargs="?")

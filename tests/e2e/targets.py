@@ -52,8 +52,7 @@ class LinuxTarget(Session):
         return stem
 
     def start_with_refused_socket(self):
-        helper = self.helper("deny_udp_socket")
-        return self.start_program(wrapper=[helper])
+        return self.start_program(wrapper=[self.helper("deny"), "udp-socket"])
 
     def function_at(self, address):
         """None: the Linux program's start-up report is checked for the form of its address

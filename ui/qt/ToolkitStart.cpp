@@ -43,19 +43,32 @@ bool DisplayUnreachable() {
   return false;
 }
 
-// Why the toolkit could not start, in its own words: the last thing it said before giving up
-// (a platform plugin it cannot find, or one that failed to load, as when memory runs out),
-// else the first sentence of its fatal message.
-std::string StartFailure(const QString& fatal) {
-  const QString cause = held.empty() ? fatal.section(QLatin1Char('.'), 0, 0) : held.back().text;
-  return cause.toLocal8Bit().toStdString();
+// A thread that the toolkit could not start (the address space or the user's processes used
+// up) is one it then waits on for ever: the reader of the display's events while it starts,
+// the session bus's when the first control is made.
+bool ThreadNotStarted(const QString& text) {
+  return text.startsWith(QLatin1String("QThread::start: Thread creation error"));
+}
+
+[[noreturn]] void EndStart(const std::string& reason) {
+  const std::string_view path = arguments[0];
+  const std::string name(path.substr(path.find_last_of('/') + 1));
+  std::fprintf(stderr, "%s: %s\n", name.c_str(), reason.c_str());
+  std::fflush(stderr);
+  std::_Exit(EXIT_FAILURE);
+}
+
+std::string CannotStart(const QString& cause) {
+  return "cannot start the user interface (" + cause.toLocal8Bit().toStdString() + ")";
 }
 
 // The toolkit reports a display it cannot open, or a platform it cannot start, with a few
 // warnings and then a fatal message, after which it aborts: the abort would read as a crash and
 // leave a core dump. So while the toolkit starts, its messages are held back; at the fatal one
 // the program writes its own line instead and ends here, since no exception can leave the
-// toolkit's fatal path.
+// toolkit's fatal path. The line gives the toolkit's reason in its own words: the last thing it
+// said before giving up (a platform plugin it cannot find, or one that failed to load, as when
+// memory runs out), else the first sentence of the fatal message.
 void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type != QtFatalMsg) {
     held.push_back({type, context.file ? context.file : "",
@@ -63,15 +76,20 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
                     context.category ? context.category : "", context.line, text});
     return;
   }
-  const std::string_view path = arguments[0];
-  const std::string name(path.substr(path.find_last_of('/') + 1));
   if (DisplayUnreachable())
-    std::fprintf(stderr, "%s: cannot open display (%s)\n", name.c_str(), DisplaysNamed().c_str());
-  else
-    std::fprintf(stderr, "%s: cannot start the user interface (%s)\n", name.c_str(),
-                 StartFailure(text).c_str());
-  std::fflush(stderr);
-  std::_Exit(EXIT_FAILURE);
+    EndStart("cannot open display (" + DisplaysNamed() + ")");
+  EndStart(CannotStart(held.empty() ? text.section(QLatin1Char('.'), 0, 0) : held.back().text));
+}
+
+QtMessageHandler passedOn = nullptr;
+
+// Once started, the toolkit's messages go on as before, but a thread it could not start ends
+// the program with one line rather than leaving it waiting without a window.
+void WatchForThreadsNotStarted(QtMsgType type, const QMessageLogContext& context,
+                               const QString& text) {
+  if (ThreadNotStarted(text))
+    EndStart(CannotStart(text));
+  passedOn(type, context, text);
 }
 
 void PassOnHeldMessages() {
@@ -89,9 +107,9 @@ std::unique_ptr<QApplication> StartToolkit(char* programName) {
   static char noName[] = "";
   arguments[0] = programName != nullptr ? programName : noName;
   argumentCount = 1;
-  const QtMessageHandler previous = qInstallMessageHandler(HoldWhileStarting);
+  passedOn = qInstallMessageHandler(HoldWhileStarting);
   auto application = std::make_unique<QApplication>(argumentCount, arguments);
-  qInstallMessageHandler(previous);
+  qInstallMessageHandler(WatchForThreadsNotStarted);
   PassOnHeldMessages();
   return application;
 }

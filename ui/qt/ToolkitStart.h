@@ -11,8 +11,9 @@ namespace ui::qt {
 // desktop's environment still chooses the display.
 //
 // When no display can be opened, it writes one line naming the display to standard error, and
-// when the toolkit cannot start for another reason, one line with that reason; either way it
-// ends the process with the start-up failure's exit code, 1.
+// when the toolkit cannot start for another reason, or later cannot start a thread of its own,
+// one line with that reason; either way it ends the process with the start-up failure's exit
+// code, 1.
 std::unique_ptr<QApplication> StartToolkit(char* programName);
 
 }  // namespace ui::qt
