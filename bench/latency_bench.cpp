@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kWarmUpPresses = 100;
 constexpr int kPresses = 1000;
+// A p99 of one round is its tenth slowest press, which one stall of the machine's decides; the
+// median of several rounds' p99 is the tail the program itself has.
+constexpr int kRounds = 5;
 
 struct Sample {
   std::vector<double> ours;
@@ -27,6 +30,15 @@ double PressToWire(QPushButton& button, UdpReceiver& listener) {
   // Repaints and other posted work run between presses, outside the measured span.
   QCoreApplication::processEvents();
   return microseconds;
+}
+
+Sample Round(QPushButton& ours, QPushButton& bare, UdpReceiver& listener) {
+  Sample sample;
+  for (int press = 0; press < kPresses; ++press) {
+    sample.ours.push_back(PressToWire(ours, listener));
+    sample.bare.push_back(PressToWire(bare, listener));
+  }
+  return sample;
 }
 
 void PrintFigure(const std::string& what, double ours, double bare) {
@@ -55,15 +67,20 @@ void Run() {
     PressToWire(ours, listener);
     PressToWire(bare, listener);
   }
-  Sample sample;
-  for (int press = 0; press < kPresses; ++press) {
-    sample.ours.push_back(PressToWire(ours, listener));
-    sample.bare.push_back(PressToWire(bare, listener));
+  Sample all;
+  Sample tails;
+  for (int round = 0; round < kRounds; ++round) {
+    const Sample sample = Round(ours, bare, listener);
+    all.ours.insert(all.ours.end(), sample.ours.begin(), sample.ours.end());
+    all.bare.insert(all.bare.end(), sample.bare.begin(), sample.bare.end());
+    tails.ours.push_back(Percentile(sample.ours, 0.99));
+    tails.bare.push_back(Percentile(sample.bare, 0.99));
   }
-  const std::string presses = Count(kPresses) + " presses";
-  PrintFigure("2. key-to-wire, median of " + presses, Median(sample.ours), Median(sample.bare));
-  PrintFigure("2. key-to-wire, p99 of " + presses, Percentile(sample.ours, 0.99),
-              Percentile(sample.bare, 0.99));
+  PrintFigure("2. key-to-wire, median of " + Count(kRounds * kPresses) + " presses",
+              Median(all.ours), Median(all.bare));
+  PrintFigure("2. key-to-wire, p99 of " + Count(kPresses) + " presses, median of " +
+                  std::to_string(kRounds) + " rounds",
+              Median(tails.ours), Median(tails.bare));
 }
 
 }  // namespace
