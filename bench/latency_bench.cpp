@@ -76,7 +76,7 @@ void Run() {
     tails.ours.push_back(Percentile(sample.ours, 0.99));
     tails.bare.push_back(Percentile(sample.bare, 0.99));
   }
-  PrintFigure("2. key-to-wire, median of " + Count(kRounds * kPresses) + " presses",
+  PrintFigure("2. key-to-wire, median of " + Count(static_cast<long>(all.ours.size())) + " presses",
               Median(all.ours), Median(all.bare));
   PrintFigure("2. key-to-wire, p99 of " + Count(kPresses) + " presses, median of " +
                   std::to_string(kRounds) + " rounds",
