@@ -348,6 +348,15 @@ def toolkit_start_failures_exit_1_with_one_line(session):
                      f"exit code and output with {denied or display or 'no display'}")
 
 
+def display_lost_exits_1(session):
+    """The display's server ends under the program: the program ends with the failure's exit
+    code, not by a signal (a crash)."""
+    program = session.started()
+    session.desktop.end_display()
+    code = program.exit_code()
+    expect_equal(code, 1, f"exit code (output {program.output()!r})")
+
+
 def window_manager_close_exits_0(session):
     program = session.started()
     desktop = session.desktop
@@ -397,5 +406,6 @@ CASES = {
     "scaled_at_120_dpi": Case(scaled_at_120_dpi, ("x11", *WINDOWS), dpi=120),
     "toolkit_start_failures_exit_1_with_one_line":
         Case(toolkit_start_failures_exit_1_with_one_line, LINUX),
+    "display_lost_exits_1": Case(display_lost_exits_1),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
 }

@@ -53,10 +53,12 @@ class Desktop:
         keyboard maps to the same file, and one of them fails."""
         for number in free_display_numbers():
             try:
-                return start_reporting(self._start, [
+                started = start_reporting(self._start, [
                     "Xvfb", f":{number}", "-noreset", "-screen", "0", "1280x1024x24",
                     "-dpi", str(self.dpi),
                     "-nolisten", "tcp", "-displayfd", "{fd}"], "xvfb.log")
+                self.display_server = self.processes[-1]
+                return started
             except Failure:
                 if os.path.exists(f"/tmp/.X{number}-lock"):
                     continue  # taken meanwhile by another server
@@ -157,6 +159,10 @@ class Desktop:
                 return False
 
         poll(pasted, "a paste of the clipboard's text")
+
+    def end_display(self):
+        """Ends the display's server under its programs, as a crash or the session's end does."""
+        stop(self.display_server)
 
     def close(self):
         for process in reversed(self.processes):

@@ -189,6 +189,7 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
             return os.path.exists(ready)
 
         poll(started, "the compositor")
+        self.display_server = compositor
         with open(ready) as name:
             return name.read().strip()
 
@@ -364,6 +365,10 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         # The program may own the primary selection itself (its selected text) until then.
         poll(lambda: self.client("wl-paste", "--primary", "--no-newline",
                                  check=False).stdout == text, "wl-copy to hold the selection")
+
+    def end_display(self):
+        """Ends the compositor under its programs, as a crash or the session's end does."""
+        stop(self.display_server)
 
     def close(self):
         if self.seat and self.seat.stdin:

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QResource>
 #include <cmath>
-#include <memory>
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
@@ -26,8 +25,11 @@ namespace {
 // backing store's buffer and the files it reads; twice that leaves a margin.
 constexpr std::size_t kBoxDescriptors = 4;
 
-std::unique_ptr<ui::qt::DescriptorReserve> reserve;
-std::unique_ptr<QApplication> application;
+// Made by StartApplication and ended by EndApplication alone, never by the exit handlers:
+// when the connection to the display breaks, the display's library ends the process with
+// exit() from inside the event loop, and a toolkit torn down there crashes.
+ui::qt::DescriptorReserve* reserve = nullptr;
+QApplication* application = nullptr;
 const char* startedAs = nullptr;
 
 void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) {
@@ -45,9 +47,9 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 }  // namespace
 
 void StartApplication(int argc, char** argv) {
-  reserve = std::make_unique<ui::qt::DescriptorReserve>(kBoxDescriptors);
+  reserve = new ui::qt::DescriptorReserve(kBoxDescriptors);
   startedAs = argc > 0 ? argv[0] : nullptr;
-  application = ui::qt::StartToolkit(argc > 0 ? argv[0] : nullptr);
+  application = ui::qt::StartToolkit(argc > 0 ? argv[0] : nullptr).release();
   QApplication::setWindowIcon(ui::qt::ProgramIcon());
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
@@ -55,8 +57,10 @@ void StartApplication(int argc, char** argv) {
 }
 
 void EndApplication() noexcept {
-  application.reset();
-  reserve.reset();
+  delete application;
+  application = nullptr;
+  delete reserve;
+  reserve = nullptr;
 }
 
 void RunMessageLoop() {
