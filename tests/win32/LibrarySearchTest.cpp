@@ -8,8 +8,9 @@
 
 // This program lies in a folder of its own with a harmless found_beside.dll and a planted
 // WS2_32.DLL that ends any process that loads it (exit code 86), and runs with a native
-// WS2_32.DLL allowed before Wine's own. Each test runs in a process of its own: the search
-// setting that the application makes holds for the whole process.
+// WS2_32.DLL allowed before Wine's own. The search setting that the application makes holds for
+// the whole process: ctest runs each test in a process of its own, and run together they come in
+// this order, the one without the setting first.
 namespace {
 
 std::wstring Folder(const std::wstring& path) {
