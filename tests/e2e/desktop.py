@@ -70,8 +70,11 @@ class Desktop:
         # then may never be shown.
         ready = os.path.join(self.folder, "window-manager-ready")
         keys_live = os.path.join(self.folder, "window-manager-keys-live")
+        # Its log and sessions in the case's folder, not in a cache that cases share.
+        env = dict(self.env, E2E_KEYS_LIVE=keys_live,
+                   XDG_CACHE_HOME=os.path.join(self.folder, "window-manager-cache"))
         self._start(["openbox", "--config-file", OPENBOX_CONFIG, "--startup", f"touch {ready}"],
-                    "openbox.log", env=dict(self.env, E2E_KEYS_LIVE=keys_live))
+                    "openbox.log", env=env)
         poll(lambda: os.path.exists(ready), "the window manager")
 
         # The first key from xdotool makes the server switch to the keyboard map of xdotool's

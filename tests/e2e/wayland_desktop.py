@@ -8,6 +8,7 @@ user made for the tests, which the case's network namespace still holds; the tes
 root, to read the program's descriptors, to set its limits and to ask the buses. Started as
 anyone else, everything runs as that user."""
 
+import fcntl
 import json
 import os
 import pwd
@@ -21,6 +22,8 @@ from checks import Failure, expect, poll, run, stop, WAIT
 from desktop import find_focused_window, start_reporting, wait_for_key_bindings
 
 USER = "udpline-e2e"
+# Opened without following a link: the system's temporary folder is everyone's.
+USER_LOCK = os.path.join(tempfile.gettempdir(), f"{USER}-user.lock")
 SEAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_seat.py")
 # The modifiers as xdotool names them, as masks of the seat's keymap.
 MODIFIERS = {"shift": 1, "ctrl": 4, "control": 4, "alt": 8, "super": 64}
@@ -32,14 +35,23 @@ def modifier_mask(names):
 
 
 def test_user():
-    """The tests' own user, made once on this machine."""
+    """The tests' own user, made on this machine by the first case or fixture that needs it.
+
+    The lookup and the creation hold one lock: cases that start together would otherwise each
+    run useradd, and one that finds the user while another useradd is still writing the user
+    and group databases may start its servers as a user that they cannot look up."""
+    descriptor = os.open(USER_LOCK, os.O_RDWR | os.O_CREAT | os.O_NOFOLLOW | os.O_CLOEXEC, 0o644)
     try:
-        return pwd.getpwnam(USER)
-    except KeyError:
-        # Cases that start together may all get here: the one that loses finds the user made.
-        run("useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
-            "--shell", "/usr/sbin/nologin", USER, check=False)
-        return pwd.getpwnam(USER)
+        fcntl.flock(descriptor, fcntl.LOCK_EX)
+        try:
+            return pwd.getpwnam(USER)
+        except KeyError:
+            made = run("useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
+                       "--shell", "/usr/sbin/nologin", USER, check=False)
+            expect(made.returncode == 0, f"useradd {USER} failed: {made.stderr.strip()}")
+            return pwd.getpwnam(USER)
+    finally:
+        os.close(descriptor)
 
 
 class WaylandDesktop:

@@ -14,7 +14,8 @@ TEST(NameLookupDenied, TheSystemResolverAnswersNoName) {
       << "the name lookup is not denied";
 }
 
-// Neither "localhost" in some case nor four decimal numbers from 0 to 255 between dots.
+// Neither "localhost" in some case nor four decimal numbers from 0 to 255 between dots: a
+// trailing dot makes a name, even of an address.
 class NameLookupDeniedHost : public testing::TestWithParam<const char*> {};
 
 TEST_P(NameLookupDeniedHost, AnyOtherHostIsLookedUpByName) {
@@ -28,6 +29,7 @@ TEST_P(NameLookupDeniedHost, AnyOtherHostIsLookedUpByName) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, NameLookupDeniedHost,
                          testing::Values("1.2.3.4.5", "1.2.3", "256.0.0.1", "1..2.3", " 1.2.3.4",
-                                         "1.2.3.4 ", "0001.2.3.4", "1.2.3.+4", "localhost."));
+                                         "1.2.3.4 ", "0001.2.3.4", "1.2.3.+4", "localhost.",
+                                         "127.0.0.1."));
 
 }  // namespace
