@@ -10,6 +10,7 @@
 // where every window of the program opens.
 namespace ui::qt {
 
+void ScaleByPixelsPerInch();
 double DevicePixelRatio();
 // The screen's logical pixels per inch, which Qt sizes fonts by, in device pixels.
 double DevicePixelsPerInch();
