@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QProxyStyle>
 
-// The application's style, with the message boxes' icons at the screen's pixels per inch.
+// The application's style, with what a message box takes from it at the screen's pixels per
+// inch.
 //
 // On X11 the program leaves the toolkit's own scaling off, so that forms keep whole device
-// pixels (see ScaleByPixelsPerInch): there the style's lengths follow the screen's pixels per
-// inch, but an icon the style has only at the sizes of a 96 dpi screen is never drawn larger.
-// This style draws such icons that much larger, as the toolkit's scaling would have.
+// pixels (see ScaleByPixelsPerInch). There the style's margins and spacings follow the screen's
+// pixels per inch, but two things would stay at a 96 dpi screen's size that the toolkit's
+// scaling made larger: an icon that the style has only at such sizes, and the least width of a
+// button. This style makes both that much larger, never smaller, as that scaling did.
 namespace ui::qt {
 
 class BoxStyle : public QProxyStyle {
@@ -15,6 +18,11 @@ class BoxStyle : public QProxyStyle {
   BoxStyle();
   QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                      const QWidget* widget) const override;
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                         const QWidget* widget) const override;
+
+  // The box and its buttons in this style, its icon drawn anew by it.
+  void Apply(QMessageBox& box);
 
  private:
   double factor_;

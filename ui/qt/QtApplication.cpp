@@ -39,11 +39,10 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
   const ui::qt::ReserveReleased released(*reserve);
   QString message = FromAnsi(text);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  ui::qt::BoxStyle style;  // outlives the box
   QMessageBox box(QMessageBox::Critical, FromAnsi(caption), message, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
-  ui::qt::BoxStyle style;
-  box.setStyle(&style);
-  box.setIcon(QMessageBox::Critical);  // drawn anew by that style
+  style.Apply(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
