@@ -15,8 +15,11 @@ ALL = LINUX + WINDOWS
 
 MAX_DATAGRAM = 65507
 FORM_SIZE = (554, 292)
-# The form at 120 dpi: a 14-pixel Tahoma, whose "0" is 16 pixels high against the designed 13.
-FORM_SIZE_AT_120_DPI = (682, 359)
+# The client area at a screen's pixels per inch, as the form's rule gives it: the font's height
+# follows the screen (a 14-pixel Tahoma at 120 dpi), then the sizes the height of its "0" (16
+# pixels there, against the designed 13).
+FORM_SIZES = {72: (384, 202), 96: FORM_SIZE, 108: (597, 314), 120: (682, 359), 144: (852, 449),
+              150: (852, 449), 168: (938, 494), 192: (1065, 562)}
 # Points of the form at 96 dpi: inside Edit1 to the right of a short text, and on Button1.
 IN_THE_BOX_AFTER_THE_TEXT = (150, 34)
 ON_THE_BUTTON = (77, 63)
@@ -306,12 +309,19 @@ def title_follows_the_name_of_a_link(session):
     error_box_caption(session, session.renamed("MYTOOL", link=True), "Mytool")
 
 
-def scaled_at_120_dpi(session):
+def scaled_to_the_screen(session):
+    """The client area as the form's rule gives it: exactly on a screen that tells its pixels
+    per inch (X11, Windows); on an output scaled by a whole number, which can show only sizes
+    that number divides, the nearest such size."""
     program = session.started()
     size = session.device_size(program.window)
-    session.desktop.screenshot(program.window, session.shot("120-dpi.png"))
-    expect(size and all(abs(got - wanted) <= 1 for got, wanted in zip(size, FORM_SIZE_AT_120_DPI)),
-           f"client size at 120 dpi: expected {FORM_SIZE_AT_120_DPI} within a pixel, got {size}")
+    session.desktop.screenshot(program.window, session.shot(f"{session.dpi}-dpi.png"))
+    rule = FORM_SIZES[session.dpi]
+    scale = session.desktop.scale
+    expect(size and all(got % scale == 0 and abs(got - wanted) <= scale / 2
+                        for got, wanted in zip(size, rule)),
+           f"client size at {session.dpi} dpi, scale {scale}: expected {rule}"
+           f"{'' if scale == 1 else ' to the nearest multiple of the scale'}, got {size}")
 
 
 # The desktop's own display, unchanged.
@@ -396,14 +406,17 @@ CASES = {
     "planted_library_is_not_loaded": Case(planted_library_is_not_loaded, WINDOWS),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
-    # Not on Wayland: there a screen of 120 dpi is an output scaled by 1.25, which this
-    # compositor (sway 1.7, without the fractional-scale protocol) tells its clients as the
-    # whole scale 2 (wl_output.scale 2; the program answers with a buffer scale of 2). The
-    # program so never learns of 120 dpi; it draws for 192 at best, and the compositor shrinks
-    # that by 1.25 / 2: today's 554 x 292 layout came out 692 x 365 output pixels, and any
-    # program that follows the form's rule from what it is told comes out the same. No size on
-    # that desktop tells whether the program scales as the rule says at 120 dpi.
-    "scaled_at_120_dpi": Case(scaled_at_120_dpi, ("x11", *WINDOWS), dpi=120),
+    # On Wayland only where the output's scale is a whole number: there a screen of 120 dpi is
+    # an output scaled by 1.25, which this compositor (sway 1.7, without the fractional-scale
+    # protocol) tells its clients as the whole scale 2 (wl_output.scale 2; the program answers
+    # with a buffer scale of 2). The program so never learns of 120 dpi; it draws for 192 at
+    # best, and the compositor shrinks that by 1.25 / 2: the 554 x 292 layout came out 692 x 365
+    # output pixels, and any program that follows the form's rule from what it is told comes out
+    # the same. No size on that desktop tells whether the program scales as the rule says.
+    **{f"scaled_at_{dpi}_dpi":
+       Case(scaled_to_the_screen, ("x11", *WINDOWS, *(("wayland",) if dpi % 96 == 0 else ())),
+            dpi=dpi)
+       for dpi in FORM_SIZES},
     "toolkit_start_failures_exit_1_with_one_line":
         Case(toolkit_start_failures_exit_1_with_one_line, LINUX),
     "display_lost_exits_1": Case(display_lost_exits_1),

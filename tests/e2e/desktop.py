@@ -12,6 +12,9 @@ OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openb
 
 
 class Desktop:
+    # An X screen's pixels are the program's own, never scaled.
+    scale = 1
+
     def __init__(self, folder, layout="us", dpi=96):
         """layout: the keyboard's; xdotool types only the characters that it has. dpi: the
         screen's, told to the X server and, as desktops do, to programs as Xft.dpi."""

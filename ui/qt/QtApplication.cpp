@@ -9,6 +9,7 @@
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
+#include "ui/qt/BoxStyle.h"
 #include "ui/qt/DescriptorReserve.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
@@ -38,8 +39,10 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
   const ui::qt::ReserveReleased released(*reserve);
   QString message = FromAnsi(text);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  ui::qt::BoxStyle style;  // outlives the box
   QMessageBox box(QMessageBox::Critical, FromAnsi(caption), message, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
+  style.Apply(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
@@ -49,6 +52,7 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 void StartApplication(int argc, char** argv) {
   reserve = new ui::qt::DescriptorReserve(kBoxDescriptors);
   startedAs = argc > 0 ? argv[0] : nullptr;
+  ui::qt::ScaleByPixelsPerInch();
   application = ui::qt::StartToolkit(argc > 0 ? argv[0] : nullptr).release();
   QApplication::setWindowIcon(ui::qt::ProgramIcon());
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
