@@ -171,6 +171,7 @@ void EditWidget::dropEvent(QDropEvent* event) {
   held.setText(Held(dropped));
   QDropEvent passed(event->position(), event->possibleActions(), &held, event->buttons(),
                     event->modifiers(), event->type());
+  passed.setDropAction(event->dropAction());
   CloseUndoStep();
   QLineEdit::dropEvent(&passed);
   CloseUndoStep();
