@@ -67,8 +67,8 @@ class EditBox : public Form1Test {
         FAIL() << "no paste command";
     }
   }
-  // Puts the text in at the caret or over the selection: typed, pasted from the clipboard,
-  // dropped there, or inserted as any other way in (an input method) does.
+  // Puts the text in at the caret or over the selection: typed, committed by an input method,
+  // pasted from the clipboard, dropped there, or inserted by the program's own call.
   void PutIn(PastePath path, const QString& text) {
     switch (path) {
       case PastePath::Typed:
@@ -265,10 +265,10 @@ class PasteUndo : public EditBox, public testing::WithParamInterface<PastePath> 
 // Ctrl+Z takes back the last one alone, never the typing or the paste before it.
 TEST_P(PasteUndo, TakesBackOnePasteAtATime) {
   QTest::keyClicks(edit_, "ab");
-  for (const char* text : {"first\nsecond", "one", "x\ny"})
+  for (const char* text : {"first\nsecond", "x\ny", "one"})
     PutIn(GetParam(), text);
-  EXPECT_EQ(Shown(), "abfirstonex");
-  for (const char* before : {"abfirstone", "abfirst", "ab"}) {
+  EXPECT_EQ(Shown(), "abfirstxone");
+  for (const char* before : {"abfirstx", "abfirst", "ab"}) {
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Shown(), before);
   }
