@@ -6,7 +6,7 @@ import functools
 import os
 import re
 
-from checks import Failure, expect, expect_equal, poll
+from checks import Failure, expect, expect_equal, poll, run, stop
 from session import skip
 
 LINUX = ("x11", "wayland")
@@ -153,6 +153,122 @@ def middle_click_pastes_the_first_line_at_the_pointer(session):
     desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT, button=2)
     press_button(desktop)
     expect_sent(session, b"abcfirst", "datagram after a middle click")
+
+
+def menu_paste(session, program):
+    session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
+    session.choose_menu_item("Paste")
+
+
+# Each way to paste, with the selection it pastes from and the text its owner holds.
+PASTE_WAYS = [
+    ("Ctrl+V", "clipboard", "ctrlv", lambda session, program: session.desktop.key("ctrl+v")),
+    ("Shift+Insert", "clipboard", "shiftinsert",
+     lambda session, program: session.desktop.key("shift+Insert")),
+    ("the menu's Paste", "clipboard", "menu", menu_paste),
+    ("a middle click", "primary", "middle",
+     lambda session, program: session.desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT,
+                                                    button=2)),
+]
+
+
+def a_paste_from_an_owner_that_answers_once_inserts_its_text(session):
+    """Clipboard owners that hand one text to one program (xclip -loops 1, wl-copy
+    --paste-once) answer the first request only: each way to paste reads the clipboard once."""
+    program = session.started()
+    desktop = session.desktop
+    shown = "Edit1"
+    for way, selection, text, paste in PASTE_WAYS:
+        desktop.hold_once(text, selection)
+        paste(session, program)
+        # The middle click pastes at the pointer, after the text; the others over all of it,
+        # which keyboard focus selects.
+        shown = shown + text if selection == "primary" else text
+        press_button(desktop)
+        expect_sent(session, shown.encode(), f"datagram after a paste by {way}")
+        desktop.key("shift+Tab")
+
+
+def an_oversize_text_from_an_owner_that_answers_once_shows_the_error(session):
+    program = session.started()
+    desktop = session.desktop
+    desktop.hold_once("x" * 70000)
+    desktop.key("ctrl+v")
+    press_button(desktop)
+    box = program.message_box("udpline")
+    expect_equal(box.contents(), ("udpline", "Package Size Too Big.", ["OK"]), "error box")
+    box.press_ok()
+    expect_equal(session.listener.pending(), [], "datagrams of the failed command")
+
+
+# A one-pixel PNG: a clipboard of an image and no text.
+PNG = bytes.fromhex("89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                    "1f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082")
+
+
+def a_paste_that_finds_no_text_changes_nothing(session):
+    """As in a Windows edit control, the selected text stays."""
+    session.started()
+    desktop = session.desktop
+
+    def owner_gone():
+        stop(desktop.hold_once("gone"))
+
+    for what, hold in (("a clipboard whose owner is gone", owner_gone),
+                       ("a clipboard of an image", lambda: desktop.hold_once(PNG, kind="image/png"))):
+        hold()
+        desktop.key("ctrl+v")
+        press_button(desktop)
+        expect_sent(session, b"Edit1", f"datagram after a paste from {what}")
+        desktop.key("shift+Tab")
+
+
+def bare_environment(session):
+    """The program's environment without a locale: the C locale."""
+    return {name: value for name, value in session.program_env().items()
+            if name not in ("LANG", "LANGUAGE") and not name.startswith("LC_")}
+
+
+def a_bare_environment_sends_utf_8(session):
+    program = session.start_program(env=bare_environment(session))
+    program.main_window()
+    session.desktop.type("é")
+    press_button(session.desktop)
+    expect_sent(session, "é".encode(), "datagram from the C locale")
+
+
+def an_8_bit_locale_shows_the_question_mark_it_sends(session):
+    """In ja_JP.EUC-JP, made for the case, "€" is a character that the encoding lacks."""
+    locales = os.path.join(session.shared_folder(), "locales")
+    os.makedirs(locales)
+    run("localedef", "--no-archive", "-i", "ja_JP", "-f", "EUC-JP",
+        os.path.join(locales, "ja_JP.EUC-JP"))
+    run("chmod", "-R", "a+rX", locales)
+    env = dict(bare_environment(session), LANG="ja_JP.EUC-JP", LOCPATH=locales)
+    program = session.start_program(env=env)
+    program.main_window()
+    desktop = session.desktop
+    desktop.paste("x€")
+    desktop.key("ctrl+a", "ctrl+c")
+    expect_equal(poll(desktop.clipboard_text, "the box's text on the clipboard"), "x?",
+                 "the box's text, copied")
+    desktop.key("End")
+    press_button(desktop)
+    expect_sent(session, b"x?", "datagram from ja_JP.EUC-JP")
+
+
+def right_press_into_the_unfocused_box_selects_all(session):
+    """Only a left press keeps the caret; the menu that a right press opens leaves it all
+    selected, so that typing replaces all."""
+    program = session.started()
+    desktop = session.desktop
+    desktop.type("abc")
+    desktop.key("Tab")
+    session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
+    desktop.key("Escape")
+    desktop.type("d")
+    press_button(desktop)
+    expect_sent(session, b"d", "datagram after a right press in the box and typing")
 
 
 def one_socket_from_start_up_then_one_per_command(session):
@@ -389,12 +505,25 @@ CASES = {
     "focus_moves_and_wraps_and_keyboard_arrival_selects_all":
         Case(focus_moves_and_wraps_and_keyboard_arrival_selects_all),
     "left_press_in_the_box_keeps_the_caret": Case(left_press_in_the_box_keeps_the_caret),
+    "right_press_into_the_unfocused_box_selects_all":
+        Case(right_press_into_the_unfocused_box_selects_all),
     "context_menu_paste_inserts_at_the_caret": Case(context_menu_paste_inserts_at_the_caret),
     "context_menu_delete_removes_the_selection": Case(context_menu_delete_removes_the_selection),
     "context_menu_copy_copies_the_selection": Case(context_menu_copy_copies_the_selection),
     "pasted_line_breaks_keep_the_first_line": Case(pasted_line_breaks_keep_the_first_line),
     "middle_click_pastes_the_first_line_at_the_pointer":
         Case(middle_click_pastes_the_first_line_at_the_pointer, LINUX),
+    "a_paste_from_an_owner_that_answers_once_inserts_its_text":
+        Case(a_paste_from_an_owner_that_answers_once_inserts_its_text, LINUX),
+    "an_oversize_text_from_an_owner_that_answers_once_shows_the_error":
+        Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error, LINUX),
+    "a_paste_that_finds_no_text_changes_nothing": Case(a_paste_that_finds_no_text_changes_nothing,
+                                                       LINUX),
+    # In the C locale the toolkit on X11 types no character that xdotool has to map to a key
+    # of its own: a French keyboard has "é" on a key.
+    "a_bare_environment_sends_utf_8": Case(a_bare_environment_sends_utf_8, LINUX, layout="fr"),
+    "an_8_bit_locale_shows_the_question_mark_it_sends":
+        Case(an_8_bit_locale_shows_the_question_mark_it_sends, LINUX),
     "one_socket_from_start_up_then_one_per_command":
         Case(one_socket_from_start_up_then_one_per_command),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":

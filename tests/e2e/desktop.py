@@ -139,6 +139,17 @@ class Desktop:
         """Makes the text the primary selection, which a middle click pastes."""
         self.processes.append(ClipboardOwner(self, text, "primary").process)
 
+    def hold_once(self, data, selection="clipboard", kind=None):
+        """Holds the bytes in a selection for one request only, as xclip -loops 1 does, as a
+        text unless another kind (a MIME type) is named; returns the owner's process."""
+        options = ["-loops", "1", *(["-t", kind] if kind else [])]
+        owner = ClipboardOwner(self, data, selection, options)
+        self.processes.append(owner.process)
+        return owner.process
+
+    def clipboard_text(self):
+        return self.tool("xclip", "-o", "-selection", "clipboard").stdout
+
     def window_name(self, window):
         return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
 
@@ -241,19 +252,22 @@ class ClipboardOwner:
     """xclip, holding the clipboard (or another selection) with a text and counting who has
     asked for it."""
 
-    def __init__(self, desktop, text, selection="clipboard"):
+    def __init__(self, desktop, text, selection="clipboard", options=()):
         self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
-                ["xclip", "-verbose", "-quiet", "-i", "-selection", selection],
+                ["xclip", "-verbose", "-quiet", *options, "-i", "-selection", selection],
                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=log, env=desktop.env)
-        self.process.stdin.write(text.encode())
+        self.process.stdin.write(text if isinstance(text, bytes) else text.encode())
         self.process.stdin.close()
         poll(lambda: self._waits() > 0, "xclip to hold the clipboard")
 
     def _waits(self):
         with open(self.log) as log:
-            return log.read().count("Waiting for selection request number")
+            said = log.read()
+        # With -loops 1, xclip waits for "one selection request" instead.
+        return said.count("Waiting for selection request number") + said.count(
+            "Waiting for one selection request")
 
     def served(self):
         """The requests for the text served so far."""

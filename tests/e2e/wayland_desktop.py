@@ -366,6 +366,22 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         poll(pasted, "a paste of the clipboard's text")
         expect(owner.returncode == 0, f"wl-copy ended with {owner.returncode}")
 
+    def hold_once(self, data, selection="clipboard", kind=None):
+        """Holds the bytes in a selection for one paste only, as wl-copy --paste-once does, as a
+        text unless another kind (a MIME type) is named; returns the owner's process."""
+        primary = ["--primary"] if selection == "primary" else []
+        owner = self._start(["wl-copy", "--foreground", "--paste-once", *primary,
+                             *(["--type", kind] if kind else [])], "wl-copy-once.log",
+                            stdin=subprocess.PIPE)
+        owner.stdin.write(data if isinstance(data, bytes) else data.encode())
+        owner.stdin.close()
+        poll(lambda: self._paste_types(*primary) or owner.poll() is not None,
+             "wl-copy to hold the selection")
+        return owner
+
+    def clipboard_text(self):
+        return self.client("wl-paste", "--no-newline").stdout
+
     def set_primary(self, text):
         """Holds the text as the primary selection, which a middle click pastes."""
         if self.primary_owner:
