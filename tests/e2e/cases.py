@@ -241,30 +241,34 @@ def no_descriptor_at_a_later_command_shows_the_error_and_goes_on(session):
     expect_sent(session, b"after", "datagram once descriptors are free")
 
 
-def startup_error(session):
+def startup_error(session, class_name, message):
     """The start-up error box's text, with the address of the failure left to match."""
     return re.compile(
-        rf"Exception EIdSocketError in module {re.escape(session.executable_name('udpline'))} "
+        rf"Exception {class_name} in module {re.escape(session.executable_name('udpline'))} "
         rf"at (?P<address>[0-9A-F]{{{session.ADDRESS_DIGITS}}})\.\r\n"
-        rf"{re.escape(session.REFUSED_SOCKET_MESSAGE)}\r\n")
+        rf"{re.escape(message)}\r\n")
 
 
-def no_socket_at_start_up_shows_the_error_and_exits_1(session):
-    program = session.start_with_refused_socket()
+def startup_failure_shows_the_error_and_exits_1(start, class_name, message, session):
+    """The session's method named start starts the program so that it fails before its message
+    loop, with an error of this class and message (the session's attribute of that name, where
+    it is the target's own)."""
+    program = getattr(session, start)()
+    message = getattr(session, message, message)
     box = program.message_box("Application Error")
     caption, text, buttons = box.contents()
     expect_equal((caption, buttons), ("Application Error", ["OK"]), "start-up error box")
-    match = startup_error(session).fullmatch(text)
+    match = startup_error(session, class_name, message).fullmatch(text)
     expect(match, f"start-up error text: {text!r}")
     # Relative to the program's image, so far below anything a 64-bit process maps.
     address = int(match["address"], 16)
     expect(0 < address < 1 << 32, f"address {match['address']} is not one in the module")
     # A program that carries its symbols tells which function that is: the one that raised.
     holder = session.function_at(address)
-    expect(holder is None or holder.startswith("EIdSocketError::EIdSocketError("),
+    expect(holder is None or holder.startswith(f"{class_name}::{class_name}("),
            f"address {match['address']} is in {holder}, not where the error is raised")
     expect_equal(program.windows_named("Form1"), [], "main windows")
-    session.desktop.screenshot(box.window, session.shot("startup-error.png"))
+    session.desktop.screenshot(box.window, session.shot(f"startup-{class_name}-error.png"))
     box.press_ok()
     expect_equal(program.exit_code(), 1, "exit code")
 
@@ -391,8 +395,13 @@ CASES = {
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
-    "no_socket_at_start_up_shows_the_error_and_exits_1":
-        Case(no_socket_at_start_up_shows_the_error_and_exits_1),
+    "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, "start_with_refused_socket",
+        "EIdSocketError", "REFUSED_SOCKET_MESSAGE")),
+    # The application object's own start: the window icon stored with the program, damaged.
+    "broken_icon_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, "start_with_broken_icon", "EReadError",
+        "icon MAINICON: not the pixels of an image."), LINUX),
     "planted_library_is_not_loaded": Case(planted_library_is_not_loaded, WINDOWS),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
