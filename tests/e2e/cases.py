@@ -288,13 +288,15 @@ def planted_library_is_not_loaded(session):
 
 
 def error_box_caption(session, path, caption):
-    """Starts the program at path, makes it fail a command, and expects the caption."""
+    """Starts the program at path, makes it fail a command, and expects the caption, as the
+    desktop names the box and as the box itself reads, to the letter."""
     program = session.started(path)
     desktop = session.desktop
     desktop.paste("x" * 70000)
     press_button(desktop)
     box = program.message_box(caption)
-    desktop.screenshot(box.window, session.shot(f"{caption}-error.png"))
+    expect_equal(box.contents(), (caption, "Package Size Too Big.", ["OK"]), f"error box of {path}")
+    desktop.screenshot(box.window, session.shot(f"title-{caption}-error.png"))
     box.press_ok()
     program.wait_for_focus()
     desktop.key("alt+F4")
@@ -302,7 +304,8 @@ def error_box_caption(session, path, caption):
 
 
 def title_follows_the_program_file_name(session):
-    for stem, title in (("MYTOOL", "Mytool"), ("my.tool", "my")):
+    # A name that starts with "." gives the empty title, which no box fills with another name.
+    for stem, title in (("MYTOOL", "Mytool"), ("my.tool", "my"), (".udpline", "")):
         error_box_caption(session, session.renamed(session.executable_name(stem)), title)
 
 
