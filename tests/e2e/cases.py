@@ -249,10 +249,10 @@ def startup_error(session, class_name, message):
         rf"{re.escape(message)}\r\n")
 
 
-def startup_failure_shows_the_error_and_exits_1(start, class_name, message, session):
+def startup_failure_shows_the_error_and_exits_1(session, *, start, class_name, message, raisers):
     """The session's method named start starts the program so that it fails before its message
     loop, with an error of this class and message (the session's attribute of that name, where
-    it is the target's own)."""
+    it is the target's own), raised in a function whose name starts with one of raisers."""
     program = getattr(session, start)()
     message = getattr(session, message, message)
     box = program.message_box("Application Error")
@@ -264,8 +264,8 @@ def startup_failure_shows_the_error_and_exits_1(start, class_name, message, sess
     address = int(match["address"], 16)
     expect(0 < address < 1 << 32, f"address {match['address']} is not one in the module")
     # A program that carries its symbols tells which function that is: the one that raised.
-    holder = session.function_at(address)
-    expect(holder is None or holder.startswith(f"{class_name}::{class_name}("),
+    holder = session.function_at(program.path, address)
+    expect(holder is None or holder.startswith(raisers),
            f"address {match['address']} is in {holder}, not where the error is raised")
     expect_equal(program.windows_named("Form1"), [], "main windows")
     session.desktop.screenshot(box.window, session.shot(f"startup-{class_name}-error.png"))
@@ -399,12 +399,21 @@ CASES = {
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
-        startup_failure_shows_the_error_and_exits_1, "start_with_refused_socket",
-        "EIdSocketError", "REFUSED_SOCKET_MESSAGE")),
-    # The application object's own start: the window icon stored with the program, damaged.
+        startup_failure_shows_the_error_and_exits_1, start="start_with_refused_socket",
+        class_name="EIdSocketError", message="REFUSED_SOCKET_MESSAGE",
+        raisers=("EIdSocketError::EIdSocketError(",))),
+    # Two of the application object's own start: the window icon stored with the program
+    # damaged, and the library search that Windows refuses to change.
     "broken_icon_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
-        startup_failure_shows_the_error_and_exits_1, "start_with_broken_icon", "EReadError",
-        "icon MAINICON: not the pixels of an image."), LINUX),
+        startup_failure_shows_the_error_and_exits_1, start="start_with_broken_icon",
+        class_name="EReadError", message="icon MAINICON: not the pixels of an image.",
+        raisers=("ui::qt::ProgramIcon(",)), LINUX),
+    "library_search_refused_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, start="start_with_library_search_refused",
+        class_name="Exception",
+        message="Error removing the current folder from the library search.",
+        raisers=("ui::sys::StartApplication(",
+                 "ui::sys::(anonymous namespace)::LoadLibrariesFromTheSystemOnly(")), WINDOWS),
     "planted_library_is_not_loaded": Case(planted_library_is_not_loaded, WINDOWS),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),

@@ -70,7 +70,7 @@ class LinuxTarget(Session):
             program.write(bytes(4))
         return self.start_program(path)
 
-    def function_at(self, address):
+    def function_at(self, program, address):
         """None: the Linux program's start-up report is checked for the form of its address
         only."""
         return None
@@ -185,11 +185,14 @@ class WineTarget(Session):
         self.wine("wineboot")
         return self.start_program(program, env=self.with_overrides("ws2_32=n,b"), cwd=current)
 
-    def function_at(self, address):
-        """The name of the program's function that holds the address, from the symbols that it
-        carries; None when it carries none, as the shipped program."""
-        listed = run("i686-w64-mingw32-nm", "-n", "-C", "--defined-only",
-                     self.arguments.program, check=False).stdout
+    def start_with_library_search_refused(self):
+        return self.start_program(self.helper("library_search_refused"))
+
+    def function_at(self, program, address):
+        """The name of the function of the program (a file) that holds the address, from the
+        symbols that it carries; None when it carries none, as the shipped program."""
+        listed = run("i686-w64-mingw32-nm", "-n", "-C", "--defined-only", program,
+                     check=False).stdout
         functions = [(int(fields[0], 16), fields[2]) for fields in
                      (line.split(" ", 2) for line in listed.splitlines())
                      if len(fields) == 3 and fields[1] in ("T", "t")]
