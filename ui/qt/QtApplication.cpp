@@ -55,10 +55,10 @@ void StartApplication(int argc, char** argv) {
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
   QCoreApplication::setApplicationName(QGuiApplication::desktopFileName());
-  // A window's title is its caption alone, an empty one too. Qt appends the display name to each
-  // title that does not end with it and, with none set, shows the application's name for a
-  // title never set, as a box's with an empty caption. Every title ends with an empty display
-  // name, and one never set becomes that empty name: on X11 and Wayland alike.
+  // A window's title is its caption alone, an empty one too: without a display name, Qt shows
+  // the application's name in place of an empty title, as a box's with an empty caption. With an
+  // empty one it shows an empty title as it is and adds nothing to the others (it appends the
+  // display name only to a title that does not end with it), on X11 and Wayland alike.
   QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
   QApplication::setWindowIcon(ui::qt::ProgramIcon());
 }
