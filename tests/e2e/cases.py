@@ -360,30 +360,34 @@ def no_descriptor_at_a_later_command_shows_the_error_and_goes_on(session):
     expect_sent(session, b"after", "datagram once descriptors are free")
 
 
-def startup_error(session):
+def startup_error(session, class_name, message):
     """The start-up error box's text, with the address of the failure left to match."""
     return re.compile(
-        rf"Exception EIdSocketError in module {re.escape(session.executable_name('udpline'))} "
+        rf"Exception {class_name} in module {re.escape(session.executable_name('udpline'))} "
         rf"at (?P<address>[0-9A-F]{{{session.ADDRESS_DIGITS}}})\.\r\n"
-        rf"{re.escape(session.REFUSED_SOCKET_MESSAGE)}\r\n")
+        rf"{re.escape(message)}\r\n")
 
 
-def no_socket_at_start_up_shows_the_error_and_exits_1(session):
-    program = session.start_with_refused_socket()
+def startup_failure_shows_the_error_and_exits_1(session, *, start, class_name, message, raisers):
+    """The session's method named start starts the program so that it fails before its message
+    loop, with an error of this class and message (the session's attribute of that name, where
+    it is the target's own), raised in a function whose name starts with one of raisers."""
+    program = getattr(session, start)()
+    message = getattr(session, message, message)
     box = program.message_box("Application Error")
     caption, text, buttons = box.contents()
     expect_equal((caption, buttons), ("Application Error", ["OK"]), "start-up error box")
-    match = startup_error(session).fullmatch(text)
+    match = startup_error(session, class_name, message).fullmatch(text)
     expect(match, f"start-up error text: {text!r}")
     # Relative to the program's image, so far below anything a 64-bit process maps.
     address = int(match["address"], 16)
     expect(0 < address < 1 << 32, f"address {match['address']} is not one in the module")
     # A program that carries its symbols tells which function that is: the one that raised.
-    holder = session.function_at(address)
-    expect(holder is None or holder.startswith("EIdSocketError::EIdSocketError("),
+    holder = session.function_at(program.path, address)
+    expect(holder is None or holder.startswith(raisers),
            f"address {match['address']} is in {holder}, not where the error is raised")
     expect_equal(program.windows_named("Form1"), [], "main windows")
-    session.desktop.screenshot(box.window, session.shot("startup-error.png"))
+    session.desktop.screenshot(box.window, session.shot(f"startup-{class_name}-error.png"))
     box.press_ok()
     expect_equal(program.exit_code(), 1, "exit code")
 
@@ -403,13 +407,15 @@ def planted_library_is_not_loaded(session):
 
 
 def error_box_caption(session, path, caption):
-    """Starts the program at path, makes it fail a command, and expects the caption."""
+    """Starts the program at path, makes it fail a command, and expects the caption, as the
+    desktop names the box and as the box itself reads, to the letter."""
     program = session.started(path)
     desktop = session.desktop
     desktop.paste("x" * 70000)
     press_button(desktop)
     box = program.message_box(caption)
-    desktop.screenshot(box.window, session.shot(f"{caption}-error.png"))
+    expect_equal(box.contents(), (caption, "Package Size Too Big.", ["OK"]), f"error box of {path}")
+    desktop.screenshot(box.window, session.shot(f"title-{caption}-error.png"))
     box.press_ok()
     program.wait_for_focus()
     desktop.key("alt+F4")
@@ -417,7 +423,8 @@ def error_box_caption(session, path, caption):
 
 
 def title_follows_the_program_file_name(session):
-    for stem, title in (("MYTOOL", "Mytool"), ("my.tool", "my")):
+    # A name that starts with "." gives the empty title, which no box fills with another name.
+    for stem, title in (("MYTOOL", "Mytool"), ("my.tool", "my"), (".udpline", "")):
         error_box_caption(session, session.renamed(session.executable_name(stem)), title)
 
 
@@ -530,8 +537,22 @@ CASES = {
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
-    "no_socket_at_start_up_shows_the_error_and_exits_1":
-        Case(no_socket_at_start_up_shows_the_error_and_exits_1),
+    "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, start="start_with_refused_socket",
+        class_name="EIdSocketError", message="REFUSED_SOCKET_MESSAGE",
+        raisers=("EIdSocketError::EIdSocketError(",))),
+    # Two of the application object's own start: the window icon stored with the program
+    # damaged, and the library search that Windows refuses to change.
+    "broken_icon_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, start="start_with_broken_icon",
+        class_name="EReadError", message="icon MAINICON: not the pixels of an image.",
+        raisers=("ui::qt::ProgramIcon(",)), LINUX),
+    "library_search_refused_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, start="start_with_library_search_refused",
+        class_name="Exception",
+        message="Error removing the current folder from the library search.",
+        raisers=("ui::sys::StartApplication(",
+                 "ui::sys::(anonymous namespace)::LoadLibrariesFromTheSystemOnly(")), WINDOWS),
     "planted_library_is_not_loaded": Case(planted_library_is_not_loaded, WINDOWS),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),

@@ -102,10 +102,12 @@ class Desktop:
 
     def windows(self, pid, name):
         """Ids of the visible windows of a process with this exact name."""
-        # --all: xdotool otherwise takes windows that meet any one of the conditions.
+        # --all: xdotool otherwise takes windows that meet any one of the conditions. Its
+        # search ignores case: the name is compared here.
         result = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
                            "--name", f"^{re.escape(name)}$", check=False)
-        return [int(word) for word in result.stdout.split()]
+        return [int(word) for word in result.stdout.split()
+                if self.window_name(int(word)) == name]
 
     def find_window(self, pid, name, timeout=WAIT):
         return find_focused_window(self, pid, name, timeout)
@@ -151,7 +153,9 @@ class Desktop:
         return self.tool("xclip", "-o", "-selection", "clipboard").stdout
 
     def window_name(self, window):
-        return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
+        """The window's name, None once it is gone."""
+        result = self.tool("xdotool", "getwindowname", str(window), check=False)
+        return result.stdout.removesuffix("\n") if result.returncode == 0 else None
 
     def screenshot(self, window, path):
         self.tool("import", "-window", str(window), path)

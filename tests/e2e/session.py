@@ -118,7 +118,7 @@ class Session:
         command = [*wrapper, *self.command(program)]
         log = os.path.join(self.work, f"program-{len(self.programs)}.log")
         started = Program(self.desktop, self.desktop.command(command), log,
-                          env or self.program_env(), self.read_box, cwd)
+                          env or self.program_env(), self.read_box, cwd, program)
         self.programs.append(started)
         return started
 

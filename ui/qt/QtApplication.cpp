@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QResource>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
@@ -54,10 +56,15 @@ void StartApplication(int argc, char** argv) {
   startedAs = argc > 0 ? argv[0] : nullptr;
   ui::qt::ScaleByPixelsPerInch();
   application = ui::qt::StartToolkit(argc > 0 ? argv[0] : nullptr).release();
-  QApplication::setWindowIcon(ui::qt::ProgramIcon());
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
   QCoreApplication::setApplicationName(QGuiApplication::desktopFileName());
+  // A window's title is its caption alone, an empty one too: without a display name, Qt shows
+  // the application's name in place of an empty title, as a box's with an empty caption. With an
+  // empty one it shows an empty title as it is and adds nothing to the others (it appends the
+  // display name only to a title that does not end with it), on X11 and Wayland alike.
+  QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+  QApplication::setWindowIcon(ui::qt::ProgramIcon());
 }
 
 void EndApplication() noexcept {
@@ -75,8 +82,20 @@ void ShowErrorBox(const AnsiString& caption, const AnsiString& text, FormPeer* o
   ShowBox(caption, text, WindowOf(owner));
 }
 
+// Before the toolkit has started there is no box to be had: the error is one line on the
+// standard error.
 void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
-  ShowBox(caption, text, nullptr);
+  if (application != nullptr) {
+    ShowBox(caption, text, nullptr);
+    return;
+  }
+  std::string line = caption + ": " + text;
+  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at))
+    line.replace(at, 2, " ");
+  while (!line.empty() && line.back() == ' ')
+    line.pop_back();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 // The name the program was started by, as Linux programs name themselves: a link's own name,
