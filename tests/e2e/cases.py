@@ -325,6 +325,10 @@ START_FAILURES = [
     # A platform the toolkit cannot start: its own reason is told, not a display.
     (None, {"QT_QPA_PLATFORM": "bogus"},
      'cannot start the user interface (Could not find the Qt platform plugin "bogus" in "")'),
+    # The same with the toolkit's plugin debugging on: many messages come first, and the line
+    # gives the last one said before it gave up.
+    (None, {"QT_QPA_PLATFORM": "bogus", "QT_DEBUG_PLUGINS": "1"},
+     'cannot start the user interface (Could not find the Qt platform plugin "bogus" in "")'),
     # As when the user's processes are at their limit: the toolkit would wait for ever for a
     # thread it could not start.
     ("threads", ITS_DISPLAY, f"cannot start the user interface ({THREAD_NOT_STARTED})"),
