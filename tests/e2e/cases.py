@@ -5,6 +5,7 @@ import collections
 import functools
 import os
 import re
+import signal
 
 from checks import Failure, expect, expect_equal, poll
 from session import skip
@@ -241,12 +242,13 @@ def no_descriptor_at_a_later_command_shows_the_error_and_goes_on(session):
     expect_sent(session, b"after", "datagram once descriptors are free")
 
 
-def startup_error(session):
-    """The start-up error box's text, with the address of the failure left to match."""
+def startup_error(session, message):
+    """The start-up error box's text for a socket error, with the address of the failure left
+    to match."""
     return re.compile(
         rf"Exception EIdSocketError in module {re.escape(session.executable_name('udpline'))} "
         rf"at (?P<address>[0-9A-F]{{{session.ADDRESS_DIGITS}}})\.\r\n"
-        rf"{re.escape(session.REFUSED_SOCKET_MESSAGE)}\r\n")
+        rf"{re.escape(message)}\r\n")
 
 
 def no_socket_at_start_up_shows_the_error_and_exits_1(session):
@@ -254,7 +256,7 @@ def no_socket_at_start_up_shows_the_error_and_exits_1(session):
     box = program.message_box("Application Error")
     caption, text, buttons = box.contents()
     expect_equal((caption, buttons), ("Application Error", ["OK"]), "start-up error box")
-    match = startup_error(session).fullmatch(text)
+    match = startup_error(session, session.REFUSED_SOCKET_MESSAGE).fullmatch(text)
     expect(match, f"start-up error text: {text!r}")
     # Relative to the program's image, so far below anything a 64-bit process maps.
     address = int(match["address"], 16)
@@ -352,6 +354,76 @@ def toolkit_start_failures_exit_1_with_one_line(session):
                      f"exit code and output with {denied or display or 'no display'}")
 
 
+# Limits of open descriptors at start-up, from one that leaves the program a single descriptor
+# of its own (past standard input, output and error) to ones it starts and works with.
+START_UP_DESCRIPTOR_LIMITS = range(4, 25)
+
+
+def start_up_outcome(session, program):
+    """How far a program started with few descriptors came ("exit", the start-up box or the
+    main window), and what went wrong, or None: it is to end with exit code 1 and one line
+    naming the shortage, show the start-up box of the socket it could not have, or come up
+    and send."""
+
+    def exited_or_shown():
+        if program.process.poll() is not None:
+            return "exit"
+        return next((name for name in ("Application Error", "Form1")
+                     if program.windows_named(name)), None)
+
+    try:
+        reached = poll(exited_or_shown, "an exit or a window")
+    except Failure:
+        return None, "neither exited nor showed a window"
+    expected_code = 1
+    if reached == "Application Error":
+        box = program.message_box(reached)
+        caption, text, buttons = box.contents()
+        if (caption, buttons) != (reached, ["OK"]) or not startup_error(
+                session, session.NO_DESCRIPTOR_MESSAGES[0]).fullmatch(text):
+            return reached, f"start-up box {(caption, text, buttons)!r}"
+        box.press_ok()
+    elif reached == "Form1":
+        program.main_window()
+        press_button(session.desktop)
+        expect_sent(session, b"Edit1", "datagram")
+        session.desktop.key("alt+F4")
+        expected_code = 0
+    code, output = program.exit_code(), program.output()
+    if code < 0:
+        return reached, f"killed by {signal.Signals(-code).name}, output {output!r}"
+    name = re.escape(os.path.basename(session.arguments.program))
+    one_line = re.fullmatch(
+        rf"{name}: cannot start the user interface \(Too many open files[^\n]*\)\n", output)
+    if code != expected_code or (reached == "exit" and not one_line):
+        return reached, f"{reached}, exit code {code}, output {output!r}"
+    return reached, None
+
+
+def start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window(session):
+    """Never a signal or a hang, whatever few descriptors the program may open; and with the
+    most of them here it comes up."""
+    limits = START_UP_DESCRIPTOR_LIMITS
+    if "UBSAN_OPTIONS" in session.program_env():
+        # The type checks of UndefinedBehaviorSanitizer make a pipe of their own before the
+        # program's code runs, which the lowest limit leaves no room for.
+        limits = limits[1:]
+    wrong = {}
+    for limit in limits:
+        program = session.start_program(wrapper=["prlimit", f"--nofile={limit}:{limit}"])
+        try:
+            reached, outcome = start_up_outcome(session, program)
+        except Failure as failure:
+            reached, outcome = None, str(failure)
+        finally:
+            program.close()  # a window left open would take the keyboard from the next
+        if outcome:
+            wrong[limit] = outcome
+    expect(not wrong, "with the descriptor limit at start-up "
+           + "; ".join(f"{limit}: {outcome}" for limit, outcome in wrong.items()))
+    expect_equal(reached, "Form1", f"how far the program came with {limit} descriptors")
+
+
 def display_lost_exits_1(session):
     """The display's server ends under the program: the program ends with the failure's exit
     code, not by a signal (a crash)."""
@@ -410,6 +482,8 @@ CASES = {
     "scaled_at_120_dpi": Case(scaled_at_120_dpi, ("x11", *WINDOWS), dpi=120),
     "toolkit_start_failures_exit_1_with_one_line":
         Case(toolkit_start_failures_exit_1_with_one_line, LINUX),
+    "start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window":
+        Case(start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window, LINUX),
     "display_lost_exits_1": Case(display_lost_exits_1),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
 }
