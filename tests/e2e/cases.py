@@ -5,6 +5,7 @@ import collections
 import functools
 import os
 import re
+import signal
 
 from checks import Failure, expect, expect_equal, poll, run, stop
 from session import skip
@@ -458,6 +459,10 @@ START_FAILURES = [
     # A platform the toolkit cannot start: its own reason is told, not a display.
     (None, {"QT_QPA_PLATFORM": "bogus"},
      'cannot start the user interface (Could not find the Qt platform plugin "bogus" in "")'),
+    # The same with the toolkit's plugin debugging on: many messages come first, and the line
+    # gives the last one said before it gave up.
+    (None, {"QT_QPA_PLATFORM": "bogus", "QT_DEBUG_PLUGINS": "1"},
+     'cannot start the user interface (Could not find the Qt platform plugin "bogus" in "")'),
     # As when the user's processes are at their limit: the toolkit would wait for ever for a
     # thread it could not start.
     ("threads", ITS_DISPLAY, f"cannot start the user interface ({THREAD_NOT_STARTED})"),
@@ -479,6 +484,76 @@ def toolkit_start_failures_exit_1_with_one_line(session):
         code = program.exit_code()
         expect_equal((code, program.output()), (1, f"{program_name}: {line}\n"),
                      f"exit code and output with {denied or display or 'no display'}")
+
+
+# Limits of open descriptors at start-up, from one that leaves the program a single descriptor
+# of its own (past standard input, output and error) to ones it starts and works with.
+START_UP_DESCRIPTOR_LIMITS = range(4, 25)
+
+
+def start_up_outcome(session, program):
+    """How far a program started with few descriptors came ("exit", the start-up box or the
+    main window), and what went wrong, or None: it is to end with exit code 1 and one line
+    naming the shortage, show the start-up box of the socket it could not have, or come up
+    and send."""
+
+    def exited_or_shown():
+        if program.process.poll() is not None:
+            return "exit"
+        return next((name for name in ("Application Error", "Form1")
+                     if program.windows_named(name)), None)
+
+    try:
+        reached = poll(exited_or_shown, "an exit or a window")
+    except Failure:
+        return None, "neither exited nor showed a window"
+    expected_code = 1
+    if reached == "Application Error":
+        box = program.message_box(reached)
+        caption, text, buttons = box.contents()
+        if (caption, buttons) != (reached, ["OK"]) or not startup_error(
+                session, "EIdSocketError", session.NO_DESCRIPTOR_MESSAGES[0]).fullmatch(text):
+            return reached, f"start-up box {(caption, text, buttons)!r}"
+        box.press_ok()
+    elif reached == "Form1":
+        program.main_window()
+        press_button(session.desktop)
+        expect_sent(session, b"Edit1", "datagram")
+        session.desktop.key("alt+F4")
+        expected_code = 0
+    code, output = program.exit_code(), program.output()
+    if code < 0:
+        return reached, f"killed by {signal.Signals(-code).name}, output {output!r}"
+    name = re.escape(os.path.basename(session.arguments.program))
+    one_line = re.fullmatch(
+        rf"{name}: cannot start the user interface \(Too many open files[^\n]*\)\n", output)
+    if code != expected_code or (reached == "exit" and not one_line):
+        return reached, f"{reached}, exit code {code}, output {output!r}"
+    return reached, None
+
+
+def start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window(session):
+    """Never a signal or a hang, whatever few descriptors the program may open; and with the
+    most of them here it comes up."""
+    limits = START_UP_DESCRIPTOR_LIMITS
+    if "UBSAN_OPTIONS" in session.program_env():
+        # The type checks of UndefinedBehaviorSanitizer make a pipe of their own before the
+        # program's code runs, which the lowest limit leaves no room for.
+        limits = limits[1:]
+    wrong = {}
+    for limit in limits:
+        program = session.start_program(wrapper=["prlimit", f"--nofile={limit}:{limit}"])
+        try:
+            reached, outcome = start_up_outcome(session, program)
+        except Failure as failure:
+            reached, outcome = None, str(failure)
+        finally:
+            program.close()  # a window left open would take the keyboard from the next
+        if outcome:
+            wrong[limit] = outcome
+    expect(not wrong, "with the descriptor limit at start-up "
+           + "; ".join(f"{limit}: {outcome}" for limit, outcome in wrong.items()))
+    expect_equal(reached, "Form1", f"how far the program came with {limit} descriptors")
 
 
 def display_lost_exits_1(session):
@@ -569,6 +644,8 @@ CASES = {
        for dpi in FORM_SIZES},
     "toolkit_start_failures_exit_1_with_one_line":
         Case(toolkit_start_failures_exit_1_with_one_line, LINUX),
+    "start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window":
+        Case(start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window, LINUX),
     "display_lost_exits_1": Case(display_lost_exits_1),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
 }

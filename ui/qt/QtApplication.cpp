@@ -53,6 +53,7 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 
 void StartApplication(int argc, char** argv) {
   reserve = new ui::qt::DescriptorReserve(kBoxDescriptors);
+  reserve->Refill();
   startedAs = argc > 0 ? argv[0] : nullptr;
   ui::qt::ScaleByPixelsPerInch();
   application = ui::qt::StartToolkit(argc > 0 ? argv[0] : nullptr).release();

@@ -4,12 +4,23 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/qt/DescriptorReserve.h"
+
 namespace ui::qt {
 namespace {
+
+// The descriptors the toolkit holds at once while it starts and shows its first window, with
+// a margin: on X11 that peaks at 7, on Wayland at 14 (the compositor's connection, the event
+// threads' wake-ups, the accessibility bus, the graphics libraries and the shell plugins, read
+// one after another). With fewer it fails in ways it cannot report and the program cannot
+// catch: a fatal error of GLib's in the display reader's thread, a crash after a shell plugin
+// it could not load, a window that never comes.
+constexpr std::size_t kToolkitDescriptors = 16;
 
 int argumentCount = 1;
 char* arguments[2] = {nullptr, nullptr};
@@ -58,8 +69,21 @@ bool ThreadNotStarted(const QString& text) {
   std::_Exit(EXIT_FAILURE);
 }
 
+std::string CannotStart(const std::string& cause) {
+  return "cannot start the user interface (" + cause + ")";
+}
+
 std::string CannotStart(const QString& cause) {
-  return "cannot start the user interface (" + cause.toLocal8Bit().toStdString() + ")";
+  return CannotStart(cause.toLocal8Bit().toStdString());
+}
+
+void RequireFreeDescriptors() {
+  const FreeDescriptors available = CountFreeDescriptors(kToolkitDescriptors);
+  if (available.count < kToolkitDescriptors) {
+    EndStart(CannotStart(std::string(std::strerror(available.error)) + ": " +
+                         std::to_string(kToolkitDescriptors) + " descriptors needed, " +
+                         std::to_string(available.count) + " free"));
+  }
 }
 
 // The toolkit reports a display it cannot open, or a platform it cannot start, with a few
@@ -107,6 +131,7 @@ std::unique_ptr<QApplication> StartToolkit(char* programName) {
   static char noName[] = "";
   arguments[0] = programName != nullptr ? programName : noName;
   argumentCount = 1;
+  RequireFreeDescriptors();
   passedOn = qInstallMessageHandler(HoldWhileStarting);
   auto application = std::make_unique<QApplication>(argumentCount, arguments);
   qInstallMessageHandler(WatchForThreadsNotStarted);
