@@ -31,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(message.starts_with(head), "the message starts with the code in decimal and CR LF");
 
   const std::string_view description = std::string_view(message).substr(head.size());
-  Require(description.empty() || description.back() == '.',
-          "the description is empty or ends with a full stop");
+  Require(!description.empty() && description.back() == '.',
+          "the description ends with a full stop");
   Require(description.find_first_of("\r\n") == std::string_view::npos,
           "the description is one line");
-  Require(description == SocketErrorDescription(code), "the description is the code's");
+  const AnsiString unknown = "Unknown system error " + AnsiString(decimal.begin(), end) + ".";
+  Require(description == (IsKnownSocketError(code) ? SocketErrorDescription(code) : unknown),
+          "the description is the code's, or says that the code is unknown");
   return 0;
 }

@@ -37,6 +37,9 @@ bool IsKnownSocketError(int code) {
 }
 
 AnsiString SocketErrorMessage(int code) {
-  return "Socket Error # " + std::to_string(code) + "\r\n" +
-         AnsiString(SocketErrorDescription(code));
+  const AnsiString number = std::to_string(code);
+  const Entry* found = Find(code);
+  const AnsiString description =
+      found != nullptr ? AnsiString(found->second) : "Unknown system error " + number + ".";
+  return "Socket Error # " + number + "\r\n" + description;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "net/IdException.h"
 #include "net/SocketErrors.h"
 
@@ -14,10 +16,13 @@ TEST(SocketErrorMessage, CodeThenCrLfThenDescription) {
   EXPECT_EQ(SocketErrorMessage(10065), "Socket Error # 10065\r\nNo route to host.");
 }
 
-TEST(SocketErrorMessage, UnlistedCodeHasAnEmptyDescription) {
-  EXPECT_EQ(SocketErrorMessage(10001), "Socket Error # 10001\r\n");
-  EXPECT_EQ(SocketErrorMessage(0), "Socket Error # 0\r\n");
-  EXPECT_EQ(SocketErrorMessage(-1), "Socket Error # -1\r\n");
+TEST(SocketErrorMessage, AnUnlistedCodeIsAnUnknownSystemError) {
+  EXPECT_EQ(SocketErrorMessage(10001), "Socket Error # 10001\r\nUnknown system error 10001.");
+  EXPECT_EQ(SocketErrorMessage(8), "Socket Error # 8\r\nUnknown system error 8.");
+  EXPECT_EQ(SocketErrorMessage(0), "Socket Error # 0\r\nUnknown system error 0.");
+  EXPECT_EQ(SocketErrorMessage(-21), "Socket Error # -21\r\nUnknown system error -21.");
+  EXPECT_EQ(SocketErrorMessage(INT_MIN),
+            "Socket Error # -2147483648\r\nUnknown system error -2147483648.");
 }
 
 TEST(SocketErrorDescription, EveryListedCodeIsKnownAndEndsWithAFullStop) {
