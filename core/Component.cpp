@@ -16,7 +16,7 @@ void TComponent::SetProperty(std::string_view name, const PropertyValue& value) 
   throw EReadError(AnsiString(ClassName()) + " has no property " + AnsiString(name));
 }
 
-const PropertyTable& TComponent::Properties() const noexcept {
+const PropertyTable& TComponent::Properties() const {
   static const PropertyTable none{nullptr, {}};
   return none;
 }

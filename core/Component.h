@@ -61,7 +61,7 @@ class TComponent : public TObject {
   // of its bases; raises EReadError for a name none of them has or a value of the wrong kind.
   void SetProperty(std::string_view name, const PropertyValue& value);
   // The properties the class adds to those of its base class (see Properties.h).
-  virtual const PropertyTable& Properties() const noexcept;
+  virtual const PropertyTable& Properties() const;
 
   // The fields and methods a root component (a form) offers to its description.
   virtual const PublishedTable* Published() const noexcept { return nullptr; }

@@ -15,7 +15,7 @@
 // as the base; TComponent::SetProperty looks a name up in the class's rows, then in its bases',
 // and refuses a name that none of them has. A class thus declares only the rows it adds:
 //
-//   const PropertyTable& TEdit::Properties() const noexcept {
+//   const PropertyTable& TEdit::Properties() const {
 //     static const PropertyTable table{&TControl::Properties(), {PublishProperty(...)}};
 //     return table;
 //   }

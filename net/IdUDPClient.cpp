@@ -71,7 +71,7 @@ TIdPort ReadPort(const PropertyValue& value) {
 
 }  // namespace
 
-const PropertyTable& TIdUDPClient::Properties() const noexcept {
+const PropertyTable& TIdUDPClient::Properties() const {
   static const PropertyTable table{
       &TIdComponent::Properties(),
       {

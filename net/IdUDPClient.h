@@ -38,7 +38,7 @@ class TIdUDPClient : public TIdComponent {
   const TIdSocketHandle* Binding() const noexcept { return binding_.get(); }
 
   void Loaded() override;
-  const PropertyTable& Properties() const noexcept override;
+  const PropertyTable& Properties() const override;
 
  private:
   void OpenBinding();

@@ -26,7 +26,7 @@ void TControl::Loaded() {
   Peer().SetName(Name());
 }
 
-const PropertyTable& TControl::Properties() const noexcept {
+const PropertyTable& TControl::Properties() const {
   auto bound = [](std::string_view edge, int TRect::*field) {
     return PublishPartProperty(edge, &TControl::BoundsRect, &TControl::SetBounds, field);
   };
@@ -45,7 +45,7 @@ const PropertyTable& TControl::Properties() const noexcept {
 TEdit::TEdit(TComponent* owner)
     : TControl(owner), peer_(ui::sys::CreateEditPeer(ParentForm().Peer())) {}
 
-const PropertyTable& TEdit::Properties() const noexcept {
+const PropertyTable& TEdit::Properties() const {
   static const PropertyTable table{&TControl::Properties(),
                                    {PublishProperty("Text", &TEdit::SetText)}};
   return table;
@@ -64,7 +64,7 @@ void TButton::Click() {
     Application->Dispatch([this] { OnClick(this); });
 }
 
-const PropertyTable& TButton::Properties() const noexcept {
+const PropertyTable& TButton::Properties() const {
   static const PropertyTable table{&TControl::Properties(),
                                    {PublishProperty("Caption", &TButton::SetCaption),
                                     PublishEvent("OnClick", &TButton::OnClick)}};

@@ -125,7 +125,7 @@ void TForm::SetFont(const TFont& font) {
   peer_->SetFont(font_);
 }
 
-const PropertyTable& TForm::Properties() const noexcept {
+const PropertyTable& TForm::Properties() const {
   static const PropertyTable table{
       &TComponent::Properties(),
       {

@@ -56,8 +56,9 @@ class TBase : public TComponent {
   DECLARE_CLASS_NAME(TBase)
   using TComponent::TComponent;
 
-  const PropertyTable& Properties() const noexcept override {
-    static const PropertyTable table{&TComponent::Properties(),
+  const PropertyTable& Properties() const override {
+    // this->, as cppcheck takes a bare TComponent:: call in a class body for a temporary.
+    static const PropertyTable table{&this->TComponent::Properties(),
                                      {PublishProperty("Count", &TBase::count)}};
     return table;
   }
@@ -70,7 +71,7 @@ class TDerived : public TBase {
   DECLARE_CLASS_NAME(TDerived)
   using TBase::TBase;
 
-  const PropertyTable& Properties() const noexcept override {
+  const PropertyTable& Properties() const override {
     static const Enumeration<Shade> shades{
         {{Shade::Light, "Light"}, {Shade::Dark, "Dark"}},
         [](const AnsiString& shade) { return "unknown shade " + shade; }};

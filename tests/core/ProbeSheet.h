@@ -17,9 +17,10 @@ class TProbe : public TComponent {
 
   static inline std::vector<std::string>* journal = nullptr;
 
-  const PropertyTable& Properties() const noexcept override {
+  const PropertyTable& Properties() const override {
+    // this->, as cppcheck takes a bare TComponent:: call in a class body for a temporary.
     static const PropertyTable table{
-        &TComponent::Properties(),
+        &this->TComponent::Properties(),
         Noted({
             PublishProperty("Count", &TProbe::count),
             PublishProperty("Text", &TProbe::text),

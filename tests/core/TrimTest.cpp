@@ -26,7 +26,7 @@ TEST(Trim, TrimsBytesUpToSpaceFromBothEnds) {
       {"only blanks", " \t \t ", ""},
       {"every blank at both ends", AllBlanks() + "x" + AllBlanks(), "x"},
       {"every blank alone", AllBlanks(), ""},
-      {"exclamation stops", "\x21 \x21", "\x21 \x21"},
+      {"exclamation stops", "! !", "! !"},
       {"non-breaking space stops", " x\xA0 ", "x\xA0"},
       {"high bytes stop", "\x80\xFF", "\x80\xFF"},
       {"delete stops", "\x7F ", "\x7F"},
