@@ -71,7 +71,7 @@ int SocketErrorFromErrno(int error) noexcept {
     if (posix == error)
       return code;
   }
-  return error;
+  return -error;
 }
 
 int SocketErrorFromEai(int result, int savedErrno) noexcept {

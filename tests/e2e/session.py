@@ -71,13 +71,12 @@ class Listener:
 
 
 class Session:
-    # Whether the target's desktop runs the program as a user of its own, who must reach the
-    # case's folder.
-    USER_OF_ITS_OWN = False
-
     """One case on one target; the targets (targets.py) fill in how the program is started and
     its message boxes read."""
 
+    # Whether the target's desktop runs the program as a user of its own, who must reach the
+    # case's folder.
+    USER_OF_ITS_OWN = False
     name = None
 
     def __init__(self, arguments, work, case):

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <iterator>
 
 #include "net/IdException.h"
@@ -81,10 +82,21 @@ TEST_P(SocketErrorMessageOf, IsTheCodeThenCrLfThenItsDescription) {
 INSTANTIATE_TEST_SUITE_P(EveryListedCode, SocketErrorMessageOf,
                          testing::ValuesIn(kEveryListedCode));
 
-TEST(SocketErrorMessage, UnlistedCodeHasAnEmptyDescription) {
-  EXPECT_EQ(SocketErrorMessage(10001), "Socket Error # 10001\r\n");
-  EXPECT_EQ(SocketErrorMessage(0), "Socket Error # 0\r\n");
-  EXPECT_EQ(SocketErrorMessage(-1), "Socket Error # -1\r\n");
+// A code of the Windows code space that the list does not hold, as Windows itself may give.
+TEST(SocketErrorMessage, AnUnlistedCodeHasAnEmptyDescription) {
+  for (const int code : {10001, 8, 0}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(SocketErrorMessage(code), "Socket Error # " + std::to_string(code) + "\r\n");
+  }
+}
+
+// A system error with no socket error code, which the POSIX backend passes on negated: no
+// Windows code is negative, so it is told as unknown rather than left without a word.
+TEST(SocketErrorMessage, ANegativeCodeIsAnUnknownSystemError) {
+  EXPECT_EQ(SocketErrorMessage(-21), "Socket Error # -21\r\nUnknown system error -21.");
+  EXPECT_EQ(SocketErrorMessage(-1), "Socket Error # -1\r\nUnknown system error -1.");
+  EXPECT_EQ(SocketErrorMessage(INT_MIN),
+            "Socket Error # -2147483648\r\nUnknown system error -2147483648.");
 }
 
 TEST(SocketErrorDescription, EveryListedCodeIsKnownAndEndsWithAFullStop) {

@@ -4,8 +4,8 @@
 #include "core/Exception.h"
 #include "ui/Backend.h"
 #include "ui/win32/Win32Api.h"
-#include "ui/win32/Win32DialogKeys.h"
 #include "ui/win32/Win32Font.h"
+#include "ui/win32/Win32FormKeys.h"
 #include "ui/win32/Win32FormPeer.h"
 
 namespace ui::sys {

@@ -2,6 +2,8 @@
 
 #include "ui/win32/Win32Api.h"
 
+// A form's keyboard navigation: Win32FormPeer's HandleKey and MoveFocus, and the message loop's
+// way into them.
 namespace ui::sys {
 
 // Gives a key message to the keyboard navigation of the form that it goes to, as a dialog

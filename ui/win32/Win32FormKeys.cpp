@@ -1,4 +1,4 @@
-#include "ui/win32/Win32DialogKeys.h"
+#include "ui/win32/Win32FormKeys.h"
 
 #include <algorithm>
 #include <cstddef>
