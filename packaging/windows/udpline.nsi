@@ -11,6 +11,9 @@ Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
+; No file times stored: the same files give the same installer whenever they were built, and
+; the installed files take the time of their installation.
+SetDateSave off
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\udpline"
 !define SHORTCUT "$SMPROGRAMS\udpline.lnk"
