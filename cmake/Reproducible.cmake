@@ -3,7 +3,8 @@
 # steps of packaging/ take their times from):
 # - no folder of the build machine in the program: source and build paths are mapped away;
 # - no compiler version string in a .comment section;
-# - no link time in the Windows program's PE header;
+# - the Windows program's PE time stamp is SOURCE_DATE_EPOCH when that is set, as the linker
+#   and strip both take it (the link time otherwise);
 # - directories in the packages with the same mode whatever the builder's umask.
 
 set(release "$<CONFIG:Release>")
@@ -11,9 +12,6 @@ add_compile_options(
   "$<${release}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>"
   "$<${release}:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>"
   "$<${release}:-fno-ident>")
-if(WIN32)
-  add_link_options("$<${release}:-Wl,--no-insert-timestamp>")
-endif()
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
