@@ -1,8 +1,8 @@
 ; The Windows installer, built by makensis from packaging/CMakeLists.txt (target "installer"),
 ; which defines VERSION, VERSION4 (a.b.c.d), PUBLISHER, HOMEPAGE if there is one, PROGRAM (udpline.exe), DOCS
-; (the folder with LICENSE.txt and README.txt), ICON and OUTFILE.
+; (the folder with LICENSE.txt, README.txt and THIRD-PARTY-NOTICES.txt), ICON and OUTFILE.
 ;
-; It installs for the invoking user alone, with no administrator rights: the program, its two
+; It installs for the invoking user alone, with no administrator rights: the program, its three
 ; text files and the uninstaller into %LOCALAPPDATA%\Programs\udpline, a shortcut into the
 ; user's Start menu and the uninstall entry into HKCU. The uninstaller takes away exactly these,
 ; the entry last. /S runs either without a question. Neither changes anything while the
@@ -75,6 +75,7 @@ Section "udpline"
   File "/oname=udpline.exe" "${PROGRAM}"
   File "${DOCS}\LICENSE.txt"
   File "${DOCS}\README.txt"
+  File "${DOCS}\THIRD-PARTY-NOTICES.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The working folder of the shortcut is the one SetOutPath gave.
@@ -103,6 +104,7 @@ Section "Uninstall"
   Delete "$INSTDIR\udpline.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ; Programs is made by the first per-user installer; it goes only if nothing else is in it.
