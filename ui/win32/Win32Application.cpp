@@ -34,7 +34,8 @@ void LoadLibrariesFromTheSystemOnly() {
 
 }  // namespace
 
-// The process is made aware of the system's DPI (system-wide, not per monitor). The forms then
+// The program's manifest makes the process aware of the system's DPI (system-wide, not per
+// monitor) before any window exists, as a run-time call cannot promise. The forms then
 // see the screen's real pixels per inch in ScreenPixelsPerInch and scale their fonts, positions
 // and sizes to it themselves when they are read (TForm::ScaleToScreen), and the text stays
 // sharp. Unaware, the program would be told 96 on a screen of more and then be stretched as a
@@ -42,7 +43,6 @@ void LoadLibrariesFromTheSystemOnly() {
 // when it is read, and does not follow a move to a screen of another DPI.
 void StartApplication(int /*argc*/, char** /*argv*/) {
   LoadLibrariesFromTheSystemOnly();
-  SetProcessDPIAware();
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
