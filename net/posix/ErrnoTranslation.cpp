@@ -7,6 +7,7 @@
 
 #include "net/SocketErrors.h"
 
+namespace net::posix {
 namespace {
 
 using namespace SocketError;
@@ -96,3 +97,5 @@ int SocketErrorFromEai(int result, int savedErrno) noexcept {
       return NoRecovery;
   }
 }
+
+}  // namespace net::posix

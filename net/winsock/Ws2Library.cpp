@@ -7,7 +7,7 @@
 #include "net/IdException.h"
 #include "net/SocketErrors.h"
 
-namespace net::sys::ws2 {
+namespace net::winsock {
 namespace {
 
 constexpr WORD kVersion = MAKEWORD(2, 2);
@@ -112,4 +112,4 @@ const Functions* Api() noexcept {
   return state ? &state->functions : nullptr;
 }
 
-}  // namespace net::sys::ws2
+}  // namespace net::winsock

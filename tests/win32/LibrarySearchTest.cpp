@@ -37,7 +37,7 @@ TEST(SocketsLibrary, IsTheSystemsThoughACopyLiesBesideTheProgram) {
   const TIdUDPClient client(nullptr);
   const HMODULE loaded = GetModuleHandleW(L"WS2_32.DLL");
   ASSERT_NE(loaded, nullptr);
-  const std::wstring path = ui::sys::ModuleFileName(loaded, GetModuleFileNameW);
+  const std::wstring path = ui::win32::ModuleFileName(loaded, GetModuleFileNameW);
   EXPECT_EQ(CompareStringOrdinal(Folder(path).c_str(), -1, SystemFolder().c_str(), -1, TRUE),
             CSTR_EQUAL);
 }

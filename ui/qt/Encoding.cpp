@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+namespace ui::qt {
+
 namespace {
 
 // The C and POSIX locales name no character set of their own: a program started from a bare
@@ -105,3 +107,5 @@ QString FromAnsi(const AnsiString& text) {
 QString ThroughAnsi(const QString& text) {
   return ThroughEncoding(text, LocaleEncoding());
 }
+
+}  // namespace ui::qt

@@ -4,6 +4,8 @@
 
 #include "core/AnsiString.h"
 
+namespace ui::qt {
+
 // Texts cross between Qt and the program as bytes in the locale's character encoding, UTF-8 in
 // the C and POSIX locales. A character that the encoding cannot hold becomes "?".
 AnsiString ToAnsi(const QString& text);
@@ -15,3 +17,5 @@ QString ThroughAnsi(const QString& text);
 AnsiString ToEncoding(const QString& text, const char* encoding);
 QString FromEncoding(const AnsiString& text, const char* encoding);
 QString ThroughEncoding(const QString& text, const char* encoding);
+
+}  // namespace ui::qt

@@ -11,8 +11,8 @@
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
+#include "ui/qt/BackendState.h"
 #include "ui/qt/BoxStyle.h"
-#include "ui/qt/DescriptorReserve.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
 #include "ui/qt/ProgramIcon.h"
@@ -23,26 +23,15 @@
 namespace ui::sys {
 namespace {
 
-// Enough for an error box to come up with no other descriptor free (see DescriptorReserve):
-// the first box keeps one open (the icon theme's cache) and needs one more at a time for its
-// backing store's buffer and the files it reads; twice that leaves a margin.
-constexpr std::size_t kBoxDescriptors = 4;
-
-// Made by StartApplication and ended by EndApplication alone, never by the exit handlers:
-// when the connection to the display breaks, the display's library ends the process with
-// exit() from inside the event loop, and a toolkit torn down there crashes.
-ui::qt::DescriptorReserve* reserve = nullptr;
-QApplication* application = nullptr;
-const char* startedAs = nullptr;
-
 void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) {
   if (QWidget* grabber = QWidget::mouseGrabber())
     grabber->releaseMouse();
-  const ui::qt::ReserveReleased released(*reserve);
-  QString message = FromAnsi(text);
+  const ui::qt::ReserveReleased released(ui::qt::Backend()->reserve);
+  QString message = ui::qt::FromAnsi(text);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   ui::qt::BoxStyle style;  // outlives the box
-  QMessageBox box(QMessageBox::Critical, FromAnsi(caption), message, QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::Critical, ui::qt::FromAnsi(caption), message, QMessageBox::Ok,
+                  owner);
   box.setTextFormat(Qt::PlainText);
   style.Apply(box);
   box.setWindowModality(Qt::ApplicationModal);
@@ -52,11 +41,9 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 }  // namespace
 
 void StartApplication(int argc, char** argv) {
-  reserve = new ui::qt::DescriptorReserve(kBoxDescriptors);
-  reserve->Refill();
-  startedAs = argc > 0 ? argv[0] : nullptr;
+  ui::qt::BackendState& state = ui::qt::StartBackend(argc > 0 ? argv[0] : nullptr);
   ui::qt::ScaleByPixelsPerInch();
-  application = ui::qt::StartToolkit(argc > 0 ? argv[0] : nullptr).release();
+  ui::qt::StartToolkit(state);
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
   QCoreApplication::setApplicationName(QGuiApplication::desktopFileName());
@@ -69,10 +56,7 @@ void StartApplication(int argc, char** argv) {
 }
 
 void EndApplication() noexcept {
-  delete application;
-  application = nullptr;
-  delete reserve;
-  reserve = nullptr;
+  ui::qt::EndBackend();
 }
 
 void RunMessageLoop() {
@@ -86,7 +70,7 @@ void ShowErrorBox(const AnsiString& caption, const AnsiString& text, FormPeer* o
 // Before the toolkit has started there is no box to be had: the error is one line on the
 // standard error.
 void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
-  if (application != nullptr) {
+  if (const ui::qt::BackendState* state = ui::qt::Backend(); state && state->application) {
     ShowBox(caption, text, nullptr);
     return;
   }
@@ -102,8 +86,8 @@ void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
 // The name the program was started by, as Linux programs name themselves: a link's own name,
 // not its target's. Only a start with no argv[0] at all falls back to the file itself.
 AnsiString ProgramFileName() {
-  if (startedAs != nullptr && *startedAs != '\0')
-    return startedAs;
+  if (const ui::qt::BackendState* state = ui::qt::Backend(); state && *state->arguments[0] != '\0')
+    return state->arguments[0];
   const QByteArray name = QFile::encodeName(QCoreApplication::applicationFilePath());
   return AnsiString(name.constData(), static_cast<std::size_t>(name.size()));
 }
@@ -117,11 +101,11 @@ std::uintptr_t ModuleAddress(const void* address) {
 }
 
 AnsiString LowerCaseAfterFirst(const AnsiString& text) {
-  const QString characters = FromAnsi(text);
+  const QString characters = ui::qt::FromAnsi(text);
   if (characters.isEmpty())
     return text;
   const qsizetype first = characters.at(0).isHighSurrogate() ? 2 : 1;
-  return ToAnsi(characters.left(first) + characters.mid(first).toLower());
+  return ui::qt::ToAnsi(characters.left(first) + characters.mid(first).toLower());
 }
 
 // Forms scale in device pixels: Qt's logical ones are already scaled by the screen's ratio.
@@ -130,7 +114,7 @@ int ScreenPixelsPerInch() {
 }
 
 int TextHeight(const TFont& font) {
-  return QFontMetrics(ToDeviceQFont(font)).height();
+  return QFontMetrics(ui::qt::ToDeviceQFont(font)).height();
 }
 
 // A resource under /forms named after the class, stored uncompressed so that it is read in place.

@@ -64,11 +64,15 @@ bool Win32FormPeer::HandleKey(const MSG& message) {
   }
 }
 
+}  // namespace ui::sys
+
+namespace ui::win32 {
+
 bool HandleDialogKey(const MSG& message) {
   if (message.hwnd == nullptr)
     return false;
-  Win32FormPeer* form = Win32FormPeer::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
+  sys::Win32FormPeer* form = sys::Win32FormPeer::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
   return form != nullptr && form->HandleKey(message);
 }
 
-}  // namespace ui::sys
+}  // namespace ui::win32

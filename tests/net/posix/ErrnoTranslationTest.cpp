@@ -6,6 +6,7 @@
 #include "net/IdException.h"
 #include "net/posix/ErrnoTranslation.h"
 
+namespace net::posix {
 namespace {
 
 TEST(ErrnoTranslation, MapsToTheSocketCodeOfTheSameMeaning) {
@@ -34,3 +35,4 @@ TEST(ErrnoTranslation, LookupFailures) {
 }
 
 }  // namespace
+}  // namespace net::posix

@@ -6,6 +6,7 @@
 #include "tests/ui/qt/ScopedLocale.h"
 #include "ui/qt/Encoding.h"
 
+namespace ui::qt {
 namespace {
 
 TEST(Encoding, SingleByteEncodingsGiveOneBytePerCharacter) {
@@ -69,3 +70,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+}  // namespace ui::qt
