@@ -238,6 +238,15 @@ def a_bare_environment_sends_utf_8(session):
     expect_sent(session, "é".encode(), "datagram from the C locale")
 
 
+def copied_text(desktop, pasted):
+    """The text that a copy puts on the clipboard, which until then may still hold the text
+    pasted before, or nothing."""
+    def copied():
+        text = desktop.clipboard_text()
+        return text if text not in ("", pasted) else None
+    return poll(copied, "the box's text on the clipboard")
+
+
 def an_8_bit_locale_shows_the_question_mark_it_sends(session):
     """In ja_JP.EUC-JP, made for the case, "€" is a character that the encoding lacks."""
     locales = os.path.join(session.shared_folder(), "locales")
@@ -251,8 +260,7 @@ def an_8_bit_locale_shows_the_question_mark_it_sends(session):
     desktop = session.desktop
     desktop.paste("x€")
     desktop.key("ctrl+a", "ctrl+c")
-    expect_equal(poll(desktop.clipboard_text, "the box's text on the clipboard"), "x?",
-                 "the box's text, copied")
+    expect_equal(copied_text(desktop, "x€"), "x?", "the box's text, copied")
     desktop.key("End")
     press_button(desktop)
     expect_sent(session, b"x?", "datagram from ja_JP.EUC-JP")

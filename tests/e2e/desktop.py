@@ -150,7 +150,8 @@ class Desktop:
         return owner.process
 
     def clipboard_text(self):
-        return self.tool("xclip", "-o", "-selection", "clipboard").stdout
+        """The clipboard's text, empty while no one holds it."""
+        return self.tool("xclip", "-o", "-selection", "clipboard", check=False).stdout
 
     def window_name(self, window):
         """The window's name, None once it is gone."""

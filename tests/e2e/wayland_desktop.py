@@ -380,7 +380,8 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         return owner
 
     def clipboard_text(self):
-        return self.client("wl-paste", "--no-newline").stdout
+        """The clipboard's text, empty while no one holds it."""
+        return self.client("wl-paste", "--no-newline", check=False).stdout
 
     def set_primary(self, text):
         """Holds the text as the primary selection, which a middle click pastes."""
