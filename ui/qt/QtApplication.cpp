@@ -74,9 +74,15 @@ void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
     ShowBox(caption, text, nullptr);
     return;
   }
-  std::string line = caption + ": " + text;
-  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at))
-    line.replace(at, 2, " ");
+  // Copied rather than replaced in place, which GCC 12's optimizer takes for an overlapping
+  // copy (-Werror=restrict) in release builds.
+  const std::string joined = caption + ": " + text;
+  std::string line;
+  for (std::size_t at = 0; at < joined.size(); ++at) {
+    const bool lineBreak = joined.compare(at, 2, "\r\n") == 0;
+    line += lineBreak ? ' ' : joined[at];
+    at += lineBreak ? 1 : 0;
+  }
   while (!line.empty() && line.back() == ' ')
     line.pop_back();
   std::fprintf(stderr, "%s\n", line.c_str());
