@@ -1,11 +1,12 @@
 ; The Windows installer, built by makensis from packaging/CMakeLists.txt (target "installer"),
 ; which defines VERSION, VERSION4 (a.b.c.d), PUBLISHER, HOMEPAGE if there is one, PROGRAM (udpline.exe), DOCS
-; (the folder with LICENSE.txt, README.txt and THIRD-PARTY-NOTICES.txt), ICON and OUTFILE.
+; (the folder with LICENSE.txt, README.txt and THIRD-PARTY-NOTICES.txt), UNINSTALLER (uninstall.nsi
+; built with the same VERSION, VERSION4, PUBLISHER and ICON), ICON and OUTFILE.
 ;
 ; It installs for the invoking user alone, with no administrator rights: the program, its three
 ; text files and the uninstaller into %LOCALAPPDATA%\Programs\udpline, a shortcut into the
-; user's Start menu and the uninstall entry into HKCU. The uninstaller, uninstall.nsi built
-; here, takes away exactly these, the entry last. /S runs either without a question. Neither
+; user's Start menu and the uninstall entry into HKCU. The uninstaller takes away exactly these,
+; the entry last. /S runs either without a question. Neither
 ; changes anything while the installed program runs (running.nsh).
 
 Unicode true
@@ -67,13 +68,7 @@ Section "udpline"
   File "${DOCS}\LICENSE.txt"
   File "${DOCS}\README.txt"
   File "${DOCS}\THIRD-PARTY-NOTICES.txt"
-  ; Built with this installer, from the same version, publisher and icon, by a makensis that
-  ; works in this script's folder as this one does.
-  !tempfile UNINSTALLER
-  !makensis '-V2 -WX "-DVERSION=${VERSION}" "-DVERSION4=${VERSION4}" "-DPUBLISHER=${PUBLISHER}" \
-    "-DICON=${ICON}" "-DOUTFILE=${UNINSTALLER}" uninstall.nsi' = 0
   File "/oname=uninstall.exe" "${UNINSTALLER}"
-  !delfile "${UNINSTALLER}"
 
   ; The working folder of the shortcut is the one SetOutPath gave.
   CreateShortcut "${SHORTCUT}" "$INSTDIR\udpline.exe" "" "$INSTDIR\udpline.exe" 0

@@ -1,5 +1,6 @@
-; The uninstaller that the uninstall entry names, $INSTDIR\uninstall.exe. udpline.nsi builds it
-; with its own VERSION, VERSION4, PUBLISHER and ICON, and OUTFILE.
+; The uninstaller that the uninstall entry names, $INSTDIR\uninstall.exe, which udpline.nsi
+; installs. Built by makensis from packaging/CMakeLists.txt with the installer's VERSION,
+; VERSION4, PUBLISHER and ICON, and OUTFILE.
 ;
 ; It is two programs in one file. An uninstaller that NSIS writes hands over at once to a copy
 ; of itself in %TEMP%, so that its own file can go, and exits 0 before any of its code has run:
@@ -23,8 +24,6 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
 SetDateSave off
-; No window of its own: the uninstaller it runs asks the questions.
-SilentInstall silent
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\udpline"
 !define SHORTCUT "$SMPROGRAMS\udpline.lnk"
@@ -65,6 +64,8 @@ Function .onInit
   ${If} ${Silent}
     StrCpy $uninstallerOptions "/S"
   ${EndIf}
+  ; No window of its own: the uninstaller it runs asks the questions. (SilentInstall silent
+  ; would hide whether /S was given.)
   SetSilent silent
 FunctionEnd
 
