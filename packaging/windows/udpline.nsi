@@ -1,12 +1,13 @@
 ; The Windows installer, built by makensis from packaging/CMakeLists.txt (target "installer"),
 ; which defines VERSION, VERSION4 (a.b.c.d), PUBLISHER, HOMEPAGE if there is one, PROGRAM (udpline.exe), DOCS
-; (the folder with LICENSE.txt, README.txt and THIRD-PARTY-NOTICES.txt), ICON and OUTFILE.
+; (the folder with LICENSE.txt, README.txt and THIRD-PARTY-NOTICES.txt), UNINSTALLER (uninstall.nsi
+; built with the same VERSION, VERSION4, PUBLISHER and ICON), ICON and OUTFILE.
 ;
 ; It installs for the invoking user alone, with no administrator rights: the program, its three
 ; text files and the uninstaller into %LOCALAPPDATA%\Programs\udpline, a shortcut into the
 ; user's Start menu and the uninstall entry into HKCU. The uninstaller takes away exactly these,
-; the entry last. /S runs either without a question. Neither changes anything while the
-; installed program runs (running.nsh).
+; the entry last. /S runs either without a question. Neither
+; changes anything while the installed program runs (running.nsh).
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -41,10 +42,8 @@ VIAddVersionKey "OriginalFilename" "udpline-${VERSION}-setup.exe"
 !addincludedir "${__FILEDIR__}"
 !include "running.nsh"
 !insertmacro DEFINE_PROGRAM_CHECKS ""
-!insertmacro DEFINE_PROGRAM_CHECKS "un."
 
 !define MUI_ICON "${ICON}"
-!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\udpline.exe"
 
 !insertmacro MUI_PAGE_LICENSE "${DOCS}\LICENSE.txt"
@@ -52,8 +51,6 @@ VIAddVersionKey "OriginalFilename" "udpline-${VERSION}-setup.exe"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
@@ -65,18 +62,13 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-Function un.onInit
-  SetShellVarContext current
-  Call un.RequireProgramClosed
-FunctionEnd
-
 Section "udpline"
   SetOutPath "$INSTDIR"
   File "/oname=udpline.exe" "${PROGRAM}"
   File "${DOCS}\LICENSE.txt"
   File "${DOCS}\README.txt"
   File "${DOCS}\THIRD-PARTY-NOTICES.txt"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  File "/oname=uninstall.exe" "${UNINSTALLER}"
 
   ; The working folder of the shortcut is the one SetOutPath gave.
   CreateShortcut "${SHORTCUT}" "$INSTDIR\udpline.exe" "" "$INSTDIR\udpline.exe" 0
@@ -96,25 +88,4 @@ Section "udpline"
   ; In KiB, as the Apps settings show it.
   SectionGetSize 0 $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
-SectionEnd
-
-Section "Uninstall"
-  ; File by file, never the folder with all it holds: the user may have put files of their own
-  ; there, or chosen a folder that was there before.
-  Delete "$INSTDIR\udpline.exe"
-  Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
-  ; Programs is made by the first per-user installer; it goes only if nothing else is in it.
-  RMDir "$LOCALAPPDATA\Programs"
-  Delete "${SHORTCUT}"
-  ; The entry stays while a file it stands for is left, so that the uninstaller can run again.
-  ${If} ${FileExists} "$INSTDIR\udpline.exe"
-  ${OrIf} ${FileExists} "$INSTDIR\uninstall.exe"
-    SetErrorLevel 4
-    Abort "udpline.exe or uninstall.exe could not be removed from $INSTDIR."
-  ${EndIf}
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
