@@ -9,7 +9,8 @@ import re
 from checks import Failure, expect, expect_equal, poll
 from session import skip
 
-LINUX = ("x11", "wayland")
+X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
+LINUX = (*X11, "wayland")
 WINDOWS = ("wine32", "wine64")
 ALL = LINUX + WINDOWS
 
@@ -403,7 +404,7 @@ CASES = {
     # that by 1.25 / 2: today's 554 x 292 layout came out 692 x 365 output pixels, and any
     # program that follows the form's rule from what it is told comes out the same. No size on
     # that desktop tells whether the program scales as the rule says at 120 dpi.
-    "scaled_at_120_dpi": Case(scaled_at_120_dpi, ("x11", *WINDOWS), dpi=120),
+    "scaled_at_120_dpi": Case(scaled_at_120_dpi, (*X11, *WINDOWS), dpi=120),
     "toolkit_start_failures_exit_1_with_one_line":
         Case(toolkit_start_failures_exit_1_with_one_line, LINUX),
     "display_lost_exits_1": Case(display_lost_exits_1),

@@ -2,11 +2,16 @@
 program on it, how to read the program's message boxes and how to make a program of another
 name; each case is written once against that.
 
-    x11      the Linux program on Xvfb with openbox
-    wayland  the Linux program on a headless Wayland compositor
-    wine32   the Windows program under Wine in a 32-bit prefix
-    wine64   the Windows program under Wine in a 64-bit prefix, as 32-bit programs run on
-             64-bit Windows (WoW64)
+    x11         the Linux program on Xvfb with openbox
+    xfwm4       the same with Xfce's window manager
+    kwin-x11    the same with KDE Plasma's window manager on X11
+    mutter-x11  the same with GNOME's window manager on X11
+    wayland     the Linux program on a headless Wayland compositor (sway)
+    wine32      the Windows program under Wine in a 32-bit prefix
+    wine64      the Windows program under Wine in a 64-bit prefix, as 32-bit programs run on
+                64-bit Windows (WoW64)
+
+Not weston: run headless it has no seat at all, so that nothing can type or click into it.
 """
 
 import os
@@ -16,6 +21,7 @@ import subprocess
 from checks import Failure, poll, run
 from message_box import accessible_contents, parse_copied_box
 from session import Session
+from x11_desktop import KWinX11Desktop, MutterX11Desktop, Xfwm4Desktop
 from wayland_desktop import WaylandDesktop
 import wine_prefix
 
@@ -75,14 +81,28 @@ class X11Target(LinuxTarget):
     name = "x11"
 
 
+class Xfwm4Target(X11Target):
+    name = "xfwm4"
+    DESKTOP = Xfwm4Desktop
+
+
+class KWinX11Target(X11Target):
+    name = "kwin-x11"
+    DESKTOP = KWinX11Desktop
+
+
+class MutterX11Target(X11Target):
+    name = "mutter-x11"
+    DESKTOP = MutterX11Desktop
+
+
 class WaylandTarget(LinuxTarget):
     name = "wayland"
     USER_OF_ITS_OWN = True
 
-    def make_desktop(self, folder, layout, dpi):
-        # The compositor's output is scaled by dpi / 96, as a Wayland desktop is set up for
-        # such a screen. Wayland has no dpi of its own.
-        return WaylandDesktop(folder, layout, dpi)
+    # The compositor's output is scaled by dpi / 96, as a Wayland desktop is set up for such a
+    # screen. Wayland has no dpi of its own.
+    DESKTOP = WaylandDesktop
 
     def open_context_menu(self, program, x, y):
         """A right click at (x, y) of the main window, until the menu is drawn there. Popups
@@ -206,5 +226,6 @@ class Wine64Target(WineTarget):
     arch = "win64"
 
 
-TARGETS = {target.name: target for target in (X11Target, WaylandTarget, Wine32Target,
-                                               Wine64Target)}
+TARGETS = {target.name: target for target in (
+    X11Target, Xfwm4Target, KWinX11Target, MutterX11Target, WaylandTarget, Wine32Target,
+    Wine64Target)}

@@ -17,8 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-from checks import Failure, expect, poll, run, stop, WAIT
-from desktop import find_focused_window, start_reporting, wait_for_key_bindings
+from checks import expect, poll, run, stop, WAIT
+from desktop import Desktop, start_reporting
 
 USER = "udpline-e2e"
 SEAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_seat.py")
@@ -42,15 +42,13 @@ def test_user():
         return pwd.getpwnam(USER)
 
 
-class WaylandDesktop:
+class WaylandDesktop(Desktop):
     def __init__(self, folder, layout="us", dpi=96):
         """layout: the compositor's keyboard layout; the seat's keyboard has a key for each
         character it types, so any text can be typed whatever the layout. dpi: the output's
         scale is dpi / 96."""
-        self.folder = os.path.abspath(folder)
-        self.layout = layout
+        super().__init__(os.path.abspath(folder), layout, dpi)
         self.scale = dpi / 96
-        self.processes = []
         self.seat = None
         self.primary_owner = None
         self.user = test_user() if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
@@ -58,8 +56,7 @@ class WaylandDesktop:
         # folder is one of the system's temporary ones.
         self.runtime = self._user_folder(tempfile.mkdtemp(prefix="udpline-runtime-"))
         home = self._user_folder(os.path.join(self.folder, "home"))
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, HOME=home,
-                        QT_QPA_PLATFORM="wayland")
+        self.env.update(XDG_RUNTIME_DIR=self.runtime, HOME=home, QT_QPA_PLATFORM="wayland")
         for name in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SWAYSOCK",
                      "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             self.env.pop(name, None)
@@ -139,24 +136,15 @@ class WaylandDesktop:
 """)
         os.chmod(bus_config, 0o644)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = start_reporting(
-            self._start, ["dbus-daemon", f"--config-file={bus_config}", "--nofork",
+            self.start, ["dbus-daemon", f"--config-file={bus_config}", "--nofork",
              f"--address=unix:path={os.path.join(self.runtime, 'bus')}", "--print-address={fd}"],
             "dbus.log")
         self.env["WAYLAND_DISPLAY"] = self._start_compositor()
         self.seat = self._start_seat()
 
         # Until the compositor runs its key bindings, as openbox needs a moment on X.
-        wait_for_key_bindings(self, os.path.join(self.runtime, "keys-live"),
-                              "the compositor's key bindings")
-
-    def _start(self, command, log_name, **options):
-        options.setdefault("env", self.env)
-        options.setdefault("stdin", subprocess.DEVNULL)
-        with open(os.path.join(self.folder, log_name), "ab") as log:
-            options.setdefault("stdout", log)
-            process = subprocess.Popen(self.command(command), stderr=log, **options)
-        self.processes.append(process)
-        return process
+        self.wait_for_key_bindings("super+F12", os.path.join(self.runtime, "keys-live"),
+                                   "the compositor's key bindings")
 
     def _start_compositor(self):
         """Starts sway on a headless output and returns its display's name."""
@@ -182,7 +170,7 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         # The IPC socket's place is chosen here, as sway's own name for it carries its pid.
         env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
                    WLR_LIBINPUT_NO_DEVICES="1", SWAYSOCK=self.ipc_socket)
-        compositor = self._start(["sway", "--config", config], "sway.log", env=env)
+        compositor = self.start(["sway", "--config", config], "sway.log", env=env)
 
         def started():
             expect(compositor.poll() is None, "sway ended at start")
@@ -194,7 +182,7 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
             return name.read().strip()
 
     def _start_seat(self):
-        seat = self._start([sys.executable, "-B", self.reachable(SEAT)], "seat.log", stdin=subprocess.PIPE,
+        seat = self.start([sys.executable, "-B", self.reachable(SEAT)], "seat.log", stdin=subprocess.PIPE,
                            stdout=subprocess.PIPE)
         self._seat_answer(seat, "ready")
         return seat
@@ -207,11 +195,6 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         self.seat.stdin.write(f"{line}\n".encode())
         self.seat.stdin.flush()
         self._seat_answer(self.seat, "done")
-
-    def tool(self, *command, check=True, **options):
-        """Runs a command with the test's own rights (as root: root's), in the desktop's
-        environment."""
-        return run(*command, check=check, env=self.env, timeout=WAIT, **options)
 
     def client(self, *command, check=True, **options):
         """Runs a Wayland client of the desktop, as its user."""
@@ -245,7 +228,7 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         answered its first configure; a click before that falls on the empty desktop. What the
         window's rectangle shows tells which: the desktop there is one flat colour, a window
         is not."""
-        window = find_focused_window(self, pid, name, timeout)
+        window = super().find_window(pid, name, timeout)
         poll(lambda: len(set(self._rgb(*self._client_area(window)))) > 1,
              f"window {name!r} to be drawn", timeout)
         return window
@@ -329,36 +312,30 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
     def _paste_types(self, *options):
         return self.client("wl-paste", "--list-types", *options, check=False).stdout.split()
 
-    def paste(self, text):
-        """Pastes the text into the focused box with Ctrl+V, over all its text selected.
-
-        wl-copy serves one paste and then ends, which tells that the program asked for the
-        text; until it has, the paste is tried again over the box's text selected anew."""
-        owner = self._start(["wl-copy", "--foreground", "--paste-once"], "wl-copy.log",
-                            stdin=subprocess.PIPE)
+    def hold_clipboard(self, text):
+        """wl-copy serves one paste and then ends, which tells that the program asked for the
+        text."""
+        owner = self.start(["wl-copy", "--foreground", "--paste-once"], "wl-copy.log",
+                           stdin=subprocess.PIPE)
         owner.stdin.write(text.encode())
         owner.stdin.close()
         # The one before ended once it had served, and the clipboard went empty with it.
         poll(lambda: self._paste_types() or owner.poll() is not None,
              "wl-copy to hold the clipboard")
 
-        def pasted():
-            self.key("ctrl+v")
-            try:
-                return poll(lambda: owner.poll() is not None, "the paste to ask for the text",
-                            timeout=1.0)
-            except Failure:
-                self.key("Tab", "shift+Tab")  # keyboard focus selects all
+        def asked():
+            if owner.poll() is None:
                 return False
+            expect(owner.returncode == 0, f"wl-copy ended with {owner.returncode}")
+            return True
 
-        poll(pasted, "a paste of the clipboard's text")
-        expect(owner.returncode == 0, f"wl-copy ended with {owner.returncode}")
+        return asked
 
     def set_primary(self, text):
         """Holds the text as the primary selection, which a middle click pastes."""
         if self.primary_owner:
             stop(self.primary_owner)
-        self.primary_owner = self._start(["wl-copy", "--foreground", "--primary"],
+        self.primary_owner = self.start(["wl-copy", "--foreground", "--primary"],
                                          "wl-copy-primary.log", stdin=subprocess.PIPE)
         self.primary_owner.stdin.write(text.encode())
         self.primary_owner.stdin.close()
@@ -366,14 +343,9 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         poll(lambda: self.client("wl-paste", "--primary", "--no-newline",
                                  check=False).stdout == text, "wl-copy to hold the selection")
 
-    def end_display(self):
-        """Ends the compositor under its programs, as a crash or the session's end does."""
-        stop(self.display_server)
-
     def close(self):
         if self.seat and self.seat.stdin:
             self.seat.stdin.close()
-        for process in reversed(self.processes):
-            stop(process)
+        super().close()
         if self.runtime:
             shutil.rmtree(self.runtime, ignore_errors=True)
