@@ -10,7 +10,8 @@ from checks import Failure, expect, expect_equal, poll
 from session import skip
 
 X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
-LINUX = (*X11, "wayland")
+WAYLAND = ("wayland", "kwin")
+LINUX = (*X11, *WAYLAND)
 WINDOWS = ("wine32", "wine64")
 ALL = LINUX + WINDOWS
 

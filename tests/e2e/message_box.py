@@ -110,6 +110,30 @@ class AccessibilityBus:
             yield from self.descendants(name, child)
 
 
+FOCUSED = 12  # the bit of AT-SPI's state set
+
+
+def program_has_focus_in(desktop, pid, caption):
+    """Whether the program itself holds the keyboard focus in its window of this caption, as
+    it tells a screen reader: an object of the window has the focused state."""
+    bus = AccessibilityBus(desktop)
+    try:
+        name = bus.name_of_process(pid)
+        if not name:
+            return False
+        for path, role in bus.descendants(name, ROOT):
+            if bus.accessible_name(name, path) == caption:
+                return any(focused(bus, name, part) for part, _ in bus.descendants(name, path))
+    except subprocess.CalledProcessError:
+        pass  # not on the bus yet, or its objects changed meanwhile
+    return False
+
+
+def focused(bus, name, path):
+    low, _ = bus.call(name, path, ACCESSIBLE, "GetState")[0]
+    return bool(low >> FOCUSED & 1)
+
+
 def accessible_contents(box):
     bus = AccessibilityBus(box.desktop)
     caption = box.caption

@@ -7,6 +7,7 @@ name; each case is written once against that.
     kwin-x11    the same with KDE Plasma's window manager on X11
     mutter-x11  the same with GNOME's window manager on X11
     wayland     the Linux program on a headless Wayland compositor (sway)
+    kwin        the Linux program on KDE Plasma's compositor, KWin, on Wayland
     wine32      the Windows program under Wine in a 32-bit prefix
     wine64      the Windows program under Wine in a 64-bit prefix, as 32-bit programs run on
                 64-bit Windows (WoW64)
@@ -22,7 +23,8 @@ from checks import Failure, poll, run
 from message_box import accessible_contents, parse_copied_box
 from session import Session
 from x11_desktop import KWinX11Desktop, MutterX11Desktop, Xfwm4Desktop
-from wayland_desktop import WaylandDesktop
+from kwin_desktop import KWinDesktop
+from sway_desktop import SwayDesktop
 import wine_prefix
 
 WINDOWS_ERROR_LINE = "Socket Error # {code}\r\n{text}"
@@ -102,7 +104,7 @@ class WaylandTarget(LinuxTarget):
 
     # The compositor's output is scaled by dpi / 96, as a Wayland desktop is set up for such a
     # screen. Wayland has no dpi of its own.
-    DESKTOP = WaylandDesktop
+    DESKTOP = SwayDesktop
 
     def open_context_menu(self, program, x, y):
         """A right click at (x, y) of the main window, until the menu is drawn there. Popups
@@ -113,6 +115,15 @@ class WaylandTarget(LinuxTarget):
         before = self.desktop.pixels(program.window, *patch)
         self.desktop.click(program.window, x, y, button=3)
         poll(lambda: self.desktop.pixels(program.window, *patch) != before, "the context menu")
+
+
+class KWinTarget(WaylandTarget):
+    """Run by hand only (run_case.py), not yet by the test command: the context menu's cases
+    and the middle click's still fail here, the menu's item never chosen and wl-copy never
+    seen to hold the primary selection."""
+
+    name = "kwin"
+    DESKTOP = KWinDesktop
 
 
 class WineTarget(Session):
@@ -227,5 +238,5 @@ class Wine64Target(WineTarget):
 
 
 TARGETS = {target.name: target for target in (
-    X11Target, Xfwm4Target, KWinX11Target, MutterX11Target, WaylandTarget, Wine32Target,
-    Wine64Target)}
+    X11Target, Xfwm4Target, KWinX11Target, MutterX11Target, WaylandTarget, KWinTarget,
+    Wine32Target, Wine64Target)}
