@@ -15,7 +15,7 @@ from wayland_desktop import WaylandDesktop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # State flags of a window of the plasma window management protocol.
-ACTIVE, MINIMIZED, MINIMIZABLE, MAXIMIZABLE = 1, 2, 512, 1024
+ACTIVE, MINIMIZED, CLOSEABLE, MINIMIZABLE, MAXIMIZABLE = 1, 2, 256, 512, 1024
 # Evdev key codes of a US keyboard, which is KWin's default layout: the keys, then the
 # characters typed with Shift.
 KEYS = {
@@ -123,6 +123,20 @@ class KWinDesktop(WaylandDesktop):
     def window_facts(self, window):
         """What the taskbar knows of the window: title, app_id, pid, state, geometry, icon."""
         return self._window(window)
+
+    def window_actions(self, window):
+        """What KWin offers to do with the window, of "minimize", "maximize" and "close", as its
+        taskbar learns it."""
+        state = self._window(window)["state"]
+        flags = {"minimize": MINIMIZABLE, "maximize": MAXIMIZABLE, "close": CLOSEABLE}
+        return {action for action, flag in flags.items() if state & flag}
+
+    def minimize(self, window):
+        self._seat_command(f"state {window} {MINIMIZED} {MINIMIZED}")
+
+    def activate(self, window):
+        """Activates the window as the taskbar does."""
+        self._seat_command(f"state {window} {ACTIVE} {ACTIVE}")
 
     def _client_area(self, window):
         """(x, y, width, height) of the client area in the layout: the frame that the taskbar

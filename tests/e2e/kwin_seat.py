@@ -12,6 +12,8 @@ one a line, and answers each once KWin has taken it:
     keys [+-]CODE ...   presses (+) or releases (-) each key, by its evdev code
     move X Y            the pointer to a point of the layout
     button CODE STATE   a button (evdev code) pressed (1) or released (0)
+    state UUID MASK ON  sets the state flags of MASK of the window to those of ON, as a taskbar
+                        minimizes or activates a window
     windows             answers with one line of JSON: every window that is mapped, with its
                         title, app id, process, state flags, frame rectangle and icon name
 
@@ -110,6 +112,9 @@ class Session:
         elif command == "move":
             x, y = (float(word) for word in words)
             self.connection.send(self.input, 9, struct.pack("=ii", fixed(x), fixed(y)))
+        elif command == "state":
+            window = next(id for id, facts in self.windows.items() if facts["uuid"] == words[0])
+            self.connection.send(window, 0, struct.pack("=II", int(words[1]), int(words[2])))
         elif command == "button":
             self.connection.send(self.input, 2, struct.pack("=II", *map(int, words)))
         self.roundtrip()

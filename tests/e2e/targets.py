@@ -115,15 +115,29 @@ class WaylandTarget(LinuxTarget):
         before = self.desktop.pixels(program.window, *patch)
         self.desktop.click(program.window, x, y, button=3)
         poll(lambda: self.desktop.pixels(program.window, *patch) != before, "the context menu")
+        self.menu_patch = (program, patch, before)
+
+    def menu_closed(self):
+        program, patch, before = self.menu_patch
+        return self.desktop.pixels(program.window, *patch) == before
 
 
 class KWinTarget(WaylandTarget):
-    """Run by hand only (run_case.py), not yet by the test command: the context menu's cases
-    and the middle click's still fail here, the menu's item never chosen and wl-copy never
-    seen to hold the primary selection."""
-
     name = "kwin"
     DESKTOP = KWinDesktop
+
+    def choose_menu_item(self, item):
+        """The item's keys, until the menu has closed: KWin gives the menu the keyboard a
+        moment after it is drawn, and keys that come before then reach no one."""
+
+        def chosen():
+            super(KWinTarget, self).choose_menu_item(item)
+            try:
+                return poll(self.menu_closed, "the menu to close", timeout=0.5)
+            except Failure:
+                return False
+
+        poll(chosen, f"the menu's {item}")
 
 
 class WineTarget(Session):

@@ -16,6 +16,8 @@ import tempfile
 from checks import Failure, expect, poll, WAIT
 from desktop import Desktop, start_reporting
 
+WINDOW_ACTIONS = {"minimize": "_NET_WM_ACTION_MINIMIZE", "maximize": "_NET_WM_ACTION_MAXIMIZE_",
+                  "close": "_NET_WM_ACTION_CLOSE"}
 OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
 
 
@@ -125,6 +127,19 @@ class X11Desktop(Desktop):
     def client_size(self, window):
         rectangle = self.client_rectangle(window)
         return rectangle[2:] if rectangle else None
+
+    def window_actions(self, window):
+        """What the window manager offers to do with the window, of "minimize", "maximize" and
+        "close" (_NET_WM_ALLOWED_ACTIONS)."""
+        shown = self.tool("xprop", "-id", str(window), "_NET_WM_ALLOWED_ACTIONS").stdout
+        return {action for action, atom in WINDOW_ACTIONS.items() if atom in shown}
+
+    def minimize(self, window):
+        self.xdotool("windowminimize", str(window))
+
+    def activate(self, window):
+        """Activates the window as a taskbar does."""
+        self.xdotool("windowactivate", str(window))
 
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", "--delay", "20", *keys)

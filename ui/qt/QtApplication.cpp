@@ -12,6 +12,7 @@
 #include "ui/qt/DescriptorReserve.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
+#include "ui/qt/ModalBox.h"
 #include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFont.h"
 #include "ui/qt/QtPeers.h"
@@ -40,6 +41,7 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QMessageBox box(QMessageBox::Critical, FromAnsi(caption), message, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
+  const ui::qt::ModalBox modal(box, owner);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
