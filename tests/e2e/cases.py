@@ -10,7 +10,7 @@ from checks import Failure, expect, expect_equal, poll
 from session import skip
 
 X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
-WAYLAND = ("wayland", "kwin")
+WAYLAND = ("wayland", "kwin", "gnome")
 LINUX = (*X11, *WAYLAND)
 WINDOWS = ("wine32", "wine64")
 ALL = LINUX + WINDOWS
@@ -443,23 +443,23 @@ CASES = {
     # Not on kwin: KWin 5.27's data control offers no primary selection (it sends no
     # primary_selection event), so only a focused window of the tests' own could hold one.
     "middle_click_pastes_the_first_line_at_the_pointer":
-        Case(middle_click_pastes_the_first_line_at_the_pointer, (*X11, "wayland")),
+        Case(middle_click_pastes_the_first_line_at_the_pointer, (*X11, "wayland", "gnome")),
     "one_socket_from_start_up_then_one_per_command":
         Case(one_socket_from_start_up_then_one_per_command),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
     # Not on sway: a click on a window that another one blocks does not move the focus there,
-    # and it has no minimized state for a window to take. Not on kwin-x11 yet: there a click
-    # on the blocked main window keeps the keyboard in it, and the box's activation that Qt
-    # asks for in return does not come (an open fault).
+    # and it has no minimized state for a window to take. Not yet on kwin-x11 and gnome, an
+    # open fault: there a click on the blocked main window keeps the keyboard in it, and the
+    # box's activation that the program asks for in return is not granted.
     "error_box_takes_the_keys_back_after_a_click_on_the_main_window":
         Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window,
              ("x11", "xfwm4", "mutter-x11", "kwin")),
     "main_window_takes_no_close_while_the_error_box_is_open":
         Case(main_window_takes_no_close_while_the_error_box_is_open,
-             ("x11", "xfwm4", "mutter-x11", "kwin")),
+             ("x11", "xfwm4", "mutter-x11", "kwin", "gnome")),
     "minimized_error_box_comes_back_with_the_main_window":
-        Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "kwin")),
+        Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "kwin", "gnome")),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1":

@@ -8,6 +8,7 @@ name; each case is written once against that.
     mutter-x11  the same with GNOME's window manager on X11
     wayland     the Linux program on a headless Wayland compositor (sway)
     kwin        the Linux program on KDE Plasma's compositor, KWin, on Wayland
+    gnome       the Linux program on GNOME Shell on Wayland
     wine32      the Windows program under Wine in a 32-bit prefix
     wine64      the Windows program under Wine in a 64-bit prefix, as 32-bit programs run on
                 64-bit Windows (WoW64)
@@ -23,6 +24,7 @@ from checks import Failure, poll, run
 from message_box import accessible_contents, parse_copied_box
 from session import Session
 from x11_desktop import KWinX11Desktop, MutterX11Desktop, Xfwm4Desktop
+from gnome_desktop import GnomeDesktop
 from kwin_desktop import KWinDesktop
 from sway_desktop import SwayDesktop
 import wine_prefix
@@ -127,8 +129,8 @@ class KWinTarget(WaylandTarget):
     DESKTOP = KWinDesktop
 
     def choose_menu_item(self, item):
-        """The item's keys, until the menu has closed: KWin gives the menu the keyboard a
-        moment after it is drawn, and keys that come before then reach no one."""
+        """The item's keys, until the menu has closed: KWin (and GNOME Shell) give the menu the
+        keyboard a moment after it is drawn, and keys that come before then reach no one."""
 
         def chosen():
             super(KWinTarget, self).choose_menu_item(item)
@@ -138,6 +140,17 @@ class KWinTarget(WaylandTarget):
                 return False
 
         poll(chosen, f"the menu's {item}")
+
+
+class GnomeTarget(KWinTarget):
+    """Run by hand only (run_case.py), not yet by the test command, as its cases do not pass
+    reliably: the box's activation that the program asks for after a click on the blocked
+    main window, or when the minimized box's owner is activated, is not granted; a middle
+    click now and then pastes nothing of the primary selection that the shell holds; and the
+    Overview now and then does not hide within the wait."""
+
+    name = "gnome"
+    DESKTOP = GnomeDesktop
 
 
 class WineTarget(Session):
@@ -253,4 +266,4 @@ class Wine64Target(WineTarget):
 
 TARGETS = {target.name: target for target in (
     X11Target, Xfwm4Target, KWinX11Target, MutterX11Target, WaylandTarget, KWinTarget,
-    Wine32Target, Wine64Target)}
+    GnomeTarget, Wine32Target, Wine64Target)}
