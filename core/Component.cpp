@@ -1,10 +1,24 @@
 #include "core/Component.h"
 
 #include "core/Exception.h"
+#include "core/Properties.h"
 #include "core/Published.h"
 
-void TComponent::SetProperty(std::string_view name, const PropertyValue&) {
+void TComponent::SetProperty(std::string_view name, const PropertyValue& value) {
+  for (const PropertyTable* table = &Properties(); table != nullptr; table = table->base) {
+    for (const PublishedProperty& property : table->rows) {
+      if (property.name == name) {
+        property.set(*this, value);
+        return;
+      }
+    }
+  }
   throw EReadError(AnsiString(ClassName()) + " has no property " + AnsiString(name));
+}
+
+const PropertyTable& TComponent::Properties() const {
+  static const PropertyTable none{nullptr, {}};
+  return none;
 }
 
 std::unique_ptr<TComponent> TComponent::CreatePublishedClass(std::string_view className) {

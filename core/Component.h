@@ -24,6 +24,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
   }
 
 struct PublishedTable;
+struct PropertyTable;
 
 // A named part of a program that owns the components created with it as owner and destroys
 // them, the last created first, when it is destroyed.
@@ -56,9 +57,11 @@ class TComponent : public TObject {
   void BeginLoading() noexcept { loading_ = true; }
   virtual void Loaded() { loading_ = false; }
 
-  // Sets a property by its name in a form description; raises EReadError for a name the
-  // class does not have or a value of the wrong kind.
-  virtual void SetProperty(std::string_view name, const PropertyValue& value);
+  // Sets a property by its name in a form description, from the class's table or the tables
+  // of its bases; raises EReadError for a name none of them has or a value of the wrong kind.
+  void SetProperty(std::string_view name, const PropertyValue& value);
+  // The properties the class adds to those of its base class (see Properties.h).
+  virtual const PropertyTable& Properties() const;
 
   // The fields and methods a root component (a form) offers to its description.
   virtual const PublishedTable* Published() const noexcept { return nullptr; }

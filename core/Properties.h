@@ -11,27 +11,23 @@
 #include "core/PropertyValue.h"
 
 // The properties a class offers to form descriptions, one row each: the name and how a value
-// is read and stored. A class declares its table once, in its SetProperty, which sets what the
-// table names and passes any other name to its base class's SetProperty, down to TComponent's,
-// which refuses it.
+// is read and stored. A class returns its table from Properties, naming its base class's table
+// as the base; TComponent::SetProperty looks a name up in the class's rows, then in its bases',
+// and refuses a name that none of them has. A class thus declares only the rows it adds:
+//
+//   const PropertyTable& TEdit::Properties() const {
+//     static const PropertyTable table{&TControl::Properties(), {PublishProperty(...)}};
+//     return table;
+//   }
 struct PublishedProperty {
   std::string_view name;
   std::function<void(TComponent& component, const PropertyValue& value)> set;
 };
 
-using PropertyTable = std::vector<PublishedProperty>;
-
-// Sets the property of that name from the table; false when the table has no such row.
-inline bool SetPublishedProperty(const PropertyTable& table, TComponent& component,
-                                 std::string_view name, const PropertyValue& value) {
-  for (const PublishedProperty& property : table) {
-    if (property.name == name) {
-      property.set(component, value);
-      return true;
-    }
-  }
-  return false;
-}
+struct PropertyTable {
+  const PropertyTable* base;
+  std::vector<PublishedProperty> rows;
+};
 
 // A value as a property of type T takes it: an integer, true or false, or a string.
 template <class T>

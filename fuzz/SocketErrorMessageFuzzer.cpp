@@ -35,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the description is empty or ends with a full stop");
   Require(description.find_first_of("\r\n") == std::string_view::npos,
           "the description is one line");
-  Require(description == SocketErrorDescription(code), "the description is the code's");
+  const AnsiString unknown = "Unknown system error " + AnsiString(decimal.begin(), end) + ".";
+  const std::string_view expected = IsKnownSocketError(code) ? SocketErrorDescription(code)
+                                    : code < 0               ? std::string_view(unknown)
+                                                             : std::string_view();
+  Require(description == expected,
+          "the description is the code's, says that a negative code is unknown, or is empty");
   return 0;
 }

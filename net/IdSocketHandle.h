@@ -20,7 +20,6 @@ class TIdSocketHandle {
   void SendTo(const net::sys::IPAddress& address, TIdPort port, std::string_view payload);
   void CloseSocket() noexcept;
 
-  bool HandleAllocated() const noexcept { return allocated_; }
   net::sys::SocketHandle Handle() const noexcept { return handle_; }
 
  private:

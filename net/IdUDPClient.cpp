@@ -71,16 +71,17 @@ TIdPort ReadPort(const PropertyValue& value) {
 
 }  // namespace
 
-void TIdUDPClient::SetProperty(std::string_view name, const PropertyValue& value) {
-  static const PropertyTable properties{
-      PublishProperty("Active", &TIdUDPClient::SetActive),
-      PublishProperty("Host", &TIdUDPClient::SetHost),
-      PublishProperty("Port", &TIdUDPClient::SetPort, ReadPort),
-      PublishProperty("IPVersion", &TIdUDPClient::SetIPVersion, kIPVersions),
-      PublishProperty("BroadcastEnabled", &TIdUDPClient::SetBroadcastEnabled),
-      PublishProperty("BufferSize", &TIdUDPClient::bufferSize_),
-      PublishProperty("ReceiveTimeout", &TIdUDPClient::receiveTimeout_),
-  };
-  if (!SetPublishedProperty(properties, *this, name, value))
-    TIdComponent::SetProperty(name, value);
+const PropertyTable& TIdUDPClient::Properties() const {
+  static const PropertyTable table{
+      &TIdComponent::Properties(),
+      {
+          PublishProperty("Active", &TIdUDPClient::SetActive),
+          PublishProperty("Host", &TIdUDPClient::SetHost),
+          PublishProperty("Port", &TIdUDPClient::SetPort, ReadPort),
+          PublishProperty("IPVersion", &TIdUDPClient::SetIPVersion, kIPVersions),
+          PublishProperty("BroadcastEnabled", &TIdUDPClient::SetBroadcastEnabled),
+          PublishProperty("BufferSize", &TIdUDPClient::bufferSize_),
+          PublishProperty("ReceiveTimeout", &TIdUDPClient::receiveTimeout_),
+      }};
+  return table;
 }

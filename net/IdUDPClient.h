@@ -38,7 +38,7 @@ class TIdUDPClient : public TIdComponent {
   const TIdSocketHandle* Binding() const noexcept { return binding_.get(); }
 
   void Loaded() override;
-  void SetProperty(std::string_view name, const PropertyValue& value) override;
+  const PropertyTable& Properties() const override;
 
  private:
   void OpenBinding();

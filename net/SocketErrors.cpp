@@ -37,6 +37,12 @@ bool IsKnownSocketError(int code) {
 }
 
 AnsiString SocketErrorMessage(int code) {
-  return "Socket Error # " + std::to_string(code) + "\r\n" +
-         AnsiString(SocketErrorDescription(code));
+  const AnsiString number = std::to_string(code);
+  const Entry* found = Find(code);
+  AnsiString description;
+  if (found != nullptr)
+    description = found->second;
+  else if (code < 0)
+    description = "Unknown system error " + number + ".";
+  return "Socket Error # " + number + "\r\n" + description;
 }

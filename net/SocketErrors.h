@@ -5,7 +5,9 @@
 #include "core/AnsiString.h"
 
 // Socket error codes are those of Windows Sockets on every platform, so that a user sees
-// the same number for the same fault; each socket backend translates its system's codes.
+// the same number for the same fault; each socket backend translates its system's codes. A
+// system code with no socket error code is passed on where it cannot be taken for one: on
+// Windows as the system gives it, on POSIX as the errno negated, below every Windows code.
 //
 // The one list of them, in ascending order of code: X(name, code, description) for each. It is
 // expanded here into the SocketError constants and in SocketErrors.cpp into the table of
@@ -77,5 +79,7 @@ std::string_view SocketErrorDescription(int code);
 // Whether the table holds the code.
 bool IsKnownSocketError(int code);
 
-// "Socket Error # <code>" CR LF "<description>".
+// "Socket Error # <code>" CR LF "<description>". A code of the Windows code space that the
+// table does not hold has an empty description, as on Windows; a negative code, a system error
+// with no socket error code, is described as "Unknown system error <code>.".
 AnsiString SocketErrorMessage(int code);

@@ -4,13 +4,14 @@
 # 32-bit prefix's server and Wine's own services running while the tests run, and stops them
 # when the shell that sourced this exits. The end-to-end cases copy both prefixes.
 
-# Without Mono and Gecko, which no test uses and which Wine would offer to download.
+# Without Mono and Gecko, which no test uses and which Wine would offer to download, and
+# without menu entries on the host, which both prefixes, made at once, would write together.
 make_wine_prefix() {  # prefix, WINEARCH, loader
   [[ -e $1/.ready ]] && return 0
   rm -rf "$1"
   mkdir -p "$(dirname "$1")"
-  WINEPREFIX="$1" WINEARCH="$2" WINEDLLOVERRIDES="mscoree,mshtml=" "$3" wineboot --init \
-    >/dev/null 2>&1
+  WINEPREFIX="$1" WINEARCH="$2" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$3" \
+    wineboot --init >/dev/null 2>&1
   WINEPREFIX="$1" wineserver -w
   touch "$1/.ready"
 }

@@ -74,18 +74,35 @@ void ShowStartupFailure(std::string_view className, const void* address,
       StartupErrorText(className, module, ui::sys::ModuleAddress(address), message));
 }
 
-}  // namespace
-
-int RunApplication(int argc, char** argv, const std::function<void()>& program) {
-  const TApplication application(argc, argv);
+// Shows the error that ended the start-up, being handled, and gives the exit code for it.
+int ReportStartupFailure() {
   try {
-    program();
+    throw;
   } catch (const Exception& error) {
     ShowStartupFailure(error.ClassName(), error.Address(), error.Message());
-    return 1;
   } catch (const std::exception& error) {
     ShowStartupFailure(TypeName(typeid(error)), nullptr, error.what());
-    return 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// A failure of the start-up proper is shown while the application and its forms still exist.
+// One of the application's own start is shown by as much of the toolkit as has started, which
+// is ended only afterwards.
+int RunApplication(int argc, char** argv, const std::function<void()>& program) {
+  try {
+    const TApplication application(argc, argv);
+    try {
+      program();
+    } catch (const std::exception&) {
+      return ReportStartupFailure();
+    }
+  } catch (const std::exception&) {
+    const int code = ReportStartupFailure();
+    ui::sys::EndApplication();
+    return code;
   }
   return 0;
 }

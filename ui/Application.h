@@ -51,5 +51,6 @@ class TApplication : public TComponent {
 extern TApplication* Application;
 
 // Creates the application object, runs the program's start-up and loop, and returns its exit
-// code: 0, or 1 after an error during start-up, which is shown in an "Application Error" box.
+// code: 0, or 1 after an error during start-up, the application object's own start included,
+// which is shown in an "Application Error" box.
 int RunApplication(int argc, char** argv, const std::function<void()>& program);

@@ -61,7 +61,9 @@ std::unique_ptr<EditPeer> CreateEditPeer(FormPeer& parent);
 // onClick runs on each click of the button, however it is given.
 std::unique_ptr<ButtonPeer> CreateButtonPeer(FormPeer& parent, std::function<void()> onClick);
 
-// The toolkit's application, made once before any window and ended after the last.
+// The toolkit's application, made once before any window and ended after the last. A start
+// that fails raises, and leaves what it started for ShowStartupErrorBox; EndApplication ends
+// whatever was started, and nothing a second time.
 void StartApplication(int argc, char** argv);
 void EndApplication() noexcept;
 // Runs until the main window is closed.
@@ -70,7 +72,9 @@ void RunMessageLoop();
 // A modal box with the error icon and one OK button; the program's windows are disabled
 // while it is open.
 void ShowErrorBox(const AnsiString& caption, const AnsiString& text, FormPeer* owner);
-// The same, for a failure before any window exists.
+// The same, for a failure before any window exists, also one of StartApplication; where the
+// toolkit has not started far enough for a box, the caption and text go to the standard error
+// as one line.
 void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text);
 
 // The program's name with its folder, as the platform's programs name themselves (on Linux the

@@ -26,29 +26,29 @@ void TControl::Loaded() {
   Peer().SetName(Name());
 }
 
-void TControl::SetProperty(std::string_view name, const PropertyValue& value) {
+const PropertyTable& TControl::Properties() const {
   auto bound = [](std::string_view edge, int TRect::*field) {
     return PublishPartProperty(edge, &TControl::BoundsRect, &TControl::SetBounds, field);
   };
-  static const PropertyTable properties{
-      PublishProperty("TabOrder", &TControl::SetTabOrder),
-      PublishProperty("TabStop", &TControl::SetTabStop),
-      bound("Left", &TRect::Left),
-      bound("Top", &TRect::Top),
-      bound("Width", &TRect::Width),
-      bound("Height", &TRect::Height),
-  };
-  if (!SetPublishedProperty(properties, *this, name, value))
-    TComponent::SetProperty(name, value);
+  static const PropertyTable table{&TComponent::Properties(),
+                                   {
+                                       PublishProperty("TabOrder", &TControl::SetTabOrder),
+                                       PublishProperty("TabStop", &TControl::SetTabStop),
+                                       bound("Left", &TRect::Left),
+                                       bound("Top", &TRect::Top),
+                                       bound("Width", &TRect::Width),
+                                       bound("Height", &TRect::Height),
+                                   }};
+  return table;
 }
 
 TEdit::TEdit(TComponent* owner)
     : TControl(owner), peer_(ui::sys::CreateEditPeer(ParentForm().Peer())) {}
 
-void TEdit::SetProperty(std::string_view name, const PropertyValue& value) {
-  static const PropertyTable properties{PublishProperty("Text", &TEdit::SetText)};
-  if (!SetPublishedProperty(properties, *this, name, value))
-    TControl::SetProperty(name, value);
+const PropertyTable& TEdit::Properties() const {
+  static const PropertyTable table{&TControl::Properties(),
+                                   {PublishProperty("Text", &TEdit::SetText)}};
+  return table;
 }
 
 TButton::TButton(TComponent* owner)
@@ -64,9 +64,9 @@ void TButton::Click() {
     Application->Dispatch([this] { OnClick(this); });
 }
 
-void TButton::SetProperty(std::string_view name, const PropertyValue& value) {
-  static const PropertyTable properties{PublishProperty("Caption", &TButton::SetCaption),
-                                        PublishEvent("OnClick", &TButton::OnClick)};
-  if (!SetPublishedProperty(properties, *this, name, value))
-    TControl::SetProperty(name, value);
+const PropertyTable& TButton::Properties() const {
+  static const PropertyTable table{&TControl::Properties(),
+                                   {PublishProperty("Caption", &TButton::SetCaption),
+                                    PublishEvent("OnClick", &TButton::OnClick)}};
+  return table;
 }

@@ -22,7 +22,7 @@ class TControl : public TComponent {
   void SetTabStop(bool stop) noexcept { tabStop_ = stop; }
 
   void Loaded() override;
-  void SetProperty(std::string_view name, const PropertyValue& value) override;
+  const PropertyTable& Properties() const override;
 
   virtual ui::sys::ControlPeer& Peer() const = 0;
 
@@ -47,7 +47,7 @@ class TEdit : public TControl {
   AnsiString Text() const { return peer_->Text(); }
   void SetText(const AnsiString& text) { peer_->SetText(text); }
 
-  void SetProperty(std::string_view name, const PropertyValue& value) override;
+  const PropertyTable& Properties() const override;
   ui::sys::EditPeer& Peer() const override { return *peer_; }
 
  private:
@@ -68,7 +68,7 @@ class TButton : public TControl {
   // Runs OnClick; errors it raises go to the application's error display.
   void Click();
 
-  void SetProperty(std::string_view name, const PropertyValue& value) override;
+  const PropertyTable& Properties() const override;
   ui::sys::ButtonPeer& Peer() const override { return *peer_; }
 
  private:

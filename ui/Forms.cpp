@@ -125,22 +125,22 @@ void TForm::SetFont(const TFont& font) {
   peer_->SetFont(font_);
 }
 
-void TForm::SetProperty(std::string_view name, const PropertyValue& value) {
-  static const PropertyTable properties{
-      PublishProperty("Caption", &TForm::SetCaption),
-      PublishProperty("ClientWidth", &TForm::SetClientWidth),
-      PublishProperty("ClientHeight", &TForm::SetClientHeight),
-      PublishProperty("Color", &TForm::SetColor, kColors),
-      FontProperty("Font.Name", &TFont::Name),
-      FontProperty("Font.Height", &TFont::Height),
-      FontProperty("Font.Charset", &TFont::Charset, kCharsets),
-      FontProperty("Font.Color", &TFont::Color, kColors),
-      PublishProperty("PixelsPerInch", &TForm::pixelsPerInch_, Positive),
-      PublishProperty("TextHeight", &TForm::textHeight_, Positive),
-      Ignored<int>("Left"),  // kept for the designer: the system places the window
-      Ignored<int>("Top"),
-      Ignored<bool>("OldCreateOrder"),  // forms are always created in the same order
-  };
-  if (!SetPublishedProperty(properties, *this, name, value))
-    TComponent::SetProperty(name, value);
+const PropertyTable& TForm::Properties() const {
+  static const PropertyTable table{
+      &TComponent::Properties(),
+      {
+          PublishProperty("Caption", &TForm::SetCaption),
+          PublishProperty("ClientWidth", &TForm::SetClientWidth),
+          PublishProperty("ClientHeight", &TForm::SetClientHeight),
+          PublishProperty("Color", &TForm::SetColor, kColors),
+          FontProperty("Font.Name", &TFont::Name), FontProperty("Font.Height", &TFont::Height),
+          FontProperty("Font.Charset", &TFont::Charset, kCharsets),
+          FontProperty("Font.Color", &TFont::Color, kColors),
+          PublishProperty("PixelsPerInch", &TForm::pixelsPerInch_, Positive),
+          PublishProperty("TextHeight", &TForm::textHeight_, Positive),
+          Ignored<int>("Left"),  // kept for the designer: the system places the window
+          Ignored<int>("Top"),
+          Ignored<bool>("OldCreateOrder"),  // forms are always created in the same order
+      }};
+  return table;
 }

@@ -38,7 +38,7 @@ class TForm : public TComponent {
 
   // Ends loading, scales the form to the screen and gives Tab its order.
   void Loaded() override;
-  void SetProperty(std::string_view name, const PropertyValue& value) override;
+  const PropertyTable& Properties() const override;
 
   // The controls on the form, in the order Tab visits them.
   std::vector<TControl*> TabOrderList() const;

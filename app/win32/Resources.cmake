@@ -10,9 +10,10 @@ set(resource_dir "${CMAKE_CURRENT_BINARY_DIR}/resources")
 set(icon_svg "${CMAKE_CURRENT_SOURCE_DIR}/res/MAINICON.svg")
 set(icon_ico "${resource_dir}/MAINICON.ico")
 
-# 16, 32 and 48 pixels as bitmaps, for every Windows; 256 as PNG, as Windows Vista on keeps it.
+# 16, 24, 32 and 48 pixels as bitmaps, for every Windows (24 in Explorer's lists and on the
+# taskbar at 150 percent); 256 as PNG, as Windows Vista on keeps it.
 set(icon_bitmaps)
-foreach(size IN ITEMS 16 32 48 256)
+foreach(size IN ITEMS 16 24 32 48 256)
   set(png "${resource_dir}/MAINICON-${size}.png")
   add_custom_command(
     OUTPUT "${png}"
@@ -44,3 +45,6 @@ set_property(SOURCE "${resource_script}" APPEND PROPERTY OBJECT_DEPENDS "${resou
 
 # A GUI program (-mwindows); cmake/Hardening.cmake links every program for a dynamic base.
 set_target_properties(udpline PROPERTIES WIN32_EXECUTABLE ON)
+# The linker's map beside the program: the members of the static libraries it took in, whose
+# licences packaging/THIRD-PARTY-NOTICES.txt must cover (scripts/check-packages checks it).
+target_link_options(udpline PRIVATE "LINKER:-Map=$<TARGET_FILE_DIR:udpline>/udpline.map")

@@ -7,6 +7,7 @@
 
 #include "net/SocketErrors.h"
 
+namespace net::posix {
 namespace {
 
 using namespace SocketError;
@@ -71,7 +72,7 @@ int SocketErrorFromErrno(int error) noexcept {
     if (posix == error)
       return code;
   }
-  return error;
+  return -error;
 }
 
 int SocketErrorFromEai(int result, int savedErrno) noexcept {
@@ -96,3 +97,5 @@ int SocketErrorFromEai(int result, int savedErrno) noexcept {
       return NoRecovery;
   }
 }
+
+}  // namespace net::posix

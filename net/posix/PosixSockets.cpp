@@ -19,7 +19,7 @@ int Fd(SocketHandle handle) {
 }
 
 int LastError() {
-  return SocketErrorFromErrno(errno);
+  return posix::SocketErrorFromErrno(errno);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
   addrinfo* found = nullptr;
   const int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
   if (result != 0)
-    return SocketErrorFromEai(result, errno);
+    return posix::SocketErrorFromEai(result, errno);
   address = SystemAddress::Found(found->ai_addr, version);
   freeaddrinfo(found);
   return 0;

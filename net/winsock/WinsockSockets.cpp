@@ -33,17 +33,17 @@ int ReportedLookupError(int result) {
 }  // namespace
 
 void StartStack() {
-  ws2::Load();
+  winsock::Load();
 }
 void StopStack() noexcept {
-  ws2::Unload();
+  winsock::Unload();
 }
 
 int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address) {
   // To getaddrinfo on Windows an empty name means this computer's own addresses.
   if (name.empty())
     return SocketError::HostNotFound;
-  const ws2::Functions* api = ws2::Api();
+  const winsock::Functions* api = winsock::Api();
   if (api == nullptr)
     return SocketError::NotInitialised;
   addrinfo hints{};
@@ -59,7 +59,7 @@ int LookupHost(const AnsiString& name, TIdIPVersion version, IPAddress& address)
 }
 
 int OpenDatagramSocket(TIdIPVersion version, SocketHandle& handle) {
-  const ws2::Functions* api = ws2::Api();
+  const winsock::Functions* api = winsock::Api();
   if (api == nullptr)
     return SocketError::NotInitialised;
   const SOCKET opened = api->socket(SystemAddress::Family(version), SOCK_DGRAM, 0);
@@ -70,7 +70,7 @@ int OpenDatagramSocket(TIdIPVersion version, SocketHandle& handle) {
 }
 
 int SetBroadcast(SocketHandle handle, bool enabled) {
-  const ws2::Functions* api = ws2::Api();
+  const winsock::Functions* api = winsock::Api();
   if (api == nullptr)
     return SocketError::NotInitialised;
   const int value = enabled ? 1 : 0;
@@ -81,7 +81,7 @@ int SetBroadcast(SocketHandle handle, bool enabled) {
 
 int SendTo(SocketHandle handle, std::string_view payload, const IPAddress& address, TIdPort port,
            std::size_t& sent) {
-  const ws2::Functions* api = ws2::Api();
+  const winsock::Functions* api = winsock::Api();
   if (api == nullptr)
     return SocketError::NotInitialised;
   // sendto takes an int length; no datagram comes near that.
@@ -99,7 +99,7 @@ int SendTo(SocketHandle handle, std::string_view payload, const IPAddress& addre
 }
 
 void CloseSocket(SocketHandle handle) noexcept {
-  const ws2::Functions* api = ws2::Api();
+  const winsock::Functions* api = winsock::Api();
   if (api == nullptr)
     return;
   api->shutdown(Socket(handle), SD_SEND);

@@ -1,22 +1,29 @@
 #include "net/winsock/Ws2Library.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "net/IdException.h"
 #include "net/SocketErrors.h"
 
-namespace net::sys::ws2 {
+namespace net::winsock {
 namespace {
 
 constexpr WORD kVersion = MAKEWORD(2, 2);
 
-using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&::FreeLibrary)>;
+struct FreeModule {
+  void operator()(HMODULE module) const noexcept { FreeLibrary(module); }
+};
 
-HMODULE library = nullptr;
-std::optional<Functions> functions;
+// All that this backend holds: the loaded library and its functions. Load makes it and Unload
+// ends it, when the stack's use count says so; between them, Api reaches it through state.
+struct LoadedLibrary {
+  std::unique_ptr<std::remove_pointer_t<HMODULE>, FreeModule> module;
+  Functions functions;
+};
+
+std::unique_ptr<LoadedLibrary> state;
 
 template <typename Function>
 void Take(HMODULE module, const char* name, Function& function) {
@@ -84,26 +91,25 @@ HMODULE LoadFromTheSystemFolder(const wchar_t* name) {
 }  // namespace
 
 void Load() {
-  Library loaded(LoadFromTheSystemFolder(L"WS2_32.DLL"), &::FreeLibrary);
-  if (!loaded)
+  // Made first, so that nothing can fail between the start of Windows Sockets and its keeping.
+  auto loading = std::make_unique<LoadedLibrary>();
+  loading->module.reset(LoadFromTheSystemFolder(L"WS2_32.DLL"));
+  if (!loading->module)
     throw EIdSocketError(SocketError::SystemNotReady);
-  const Functions taken = TakeAll(loaded.get());
-  Start(taken);
-  functions = taken;
-  library = loaded.release();
+  loading->functions = TakeAll(loading->module.get());
+  Start(loading->functions);
+  state = std::move(loading);
 }
 
 void Unload() noexcept {
-  if (!functions)
+  if (!state)
     return;
-  functions->WSACleanup();
-  functions.reset();
-  FreeLibrary(library);
-  library = nullptr;
+  state->functions.WSACleanup();
+  state.reset();
 }
 
 const Functions* Api() noexcept {
-  return functions ? &*functions : nullptr;
+  return state ? &state->functions : nullptr;
 }
 
-}  // namespace net::sys::ws2
+}  // namespace net::winsock

@@ -5,7 +5,7 @@
 
 // WS2_32.DLL, loaded when the sockets library starts rather than linked, so that the program
 // starts without it and reports a socket error when it needs the network.
-namespace net::sys::ws2 {
+namespace net::winsock {
 
 // The library's functions that the backend calls, with the library's own signatures.
 struct Functions {
@@ -29,4 +29,4 @@ void Unload() noexcept;
 // The functions while the library is loaded, otherwise null.
 const Functions* Api() noexcept;
 
-}  // namespace net::sys::ws2
+}  // namespace net::winsock

@@ -56,10 +56,11 @@ class TBase : public TComponent {
   DECLARE_CLASS_NAME(TBase)
   using TComponent::TComponent;
 
-  void SetProperty(std::string_view name, const PropertyValue& value) override {
-    static const PropertyTable properties{PublishProperty("Count", &TBase::count)};
-    if (!SetPublishedProperty(properties, *this, name, value))
-      TComponent::SetProperty(name, value);
+  const PropertyTable& Properties() const override {
+    // this->, as cppcheck takes a bare TComponent:: call in a class body for a temporary.
+    static const PropertyTable table{&this->TComponent::Properties(),
+                                     {PublishProperty("Count", &TBase::count)}};
+    return table;
   }
   int count = 0;
 };
@@ -70,19 +71,20 @@ class TDerived : public TBase {
   DECLARE_CLASS_NAME(TDerived)
   using TBase::TBase;
 
-  void SetProperty(std::string_view name, const PropertyValue& value) override {
+  const PropertyTable& Properties() const override {
     static const Enumeration<Shade> shades{
         {{Shade::Light, "Light"}, {Shade::Dark, "Dark"}},
         [](const AnsiString& shade) { return "unknown shade " + shade; }};
-    static const PropertyTable properties{
-        PublishProperty("Text", &TDerived::SetText),
-        PublishProperty("Shade", &TDerived::shade, shades),
-        PublishPartProperty("Size.Height", &TDerived::GetSize, &TDerived::SetSize, &Size::Height),
-        PublishEvent("OnFire", &TDerived::onFire),
-        Ignored<int>("Left"),
-    };
-    if (!SetPublishedProperty(properties, *this, name, value))
-      TBase::SetProperty(name, value);
+    static const PropertyTable table{&TBase::Properties(),
+                                     {
+                                         PublishProperty("Text", &TDerived::SetText),
+                                         PublishProperty("Shade", &TDerived::shade, shades),
+                                         PublishPartProperty("Size.Height", &TDerived::GetSize,
+                                                             &TDerived::SetSize, &Size::Height),
+                                         PublishEvent("OnFire", &TDerived::onFire),
+                                         Ignored<int>("Left"),
+                                     }};
+    return table;
   }
 
   void SetText(const AnsiString& value) { text = value + "!"; }

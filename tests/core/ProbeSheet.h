@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Properties.h"
 #include "core/Published.h"
 
 // Components for reading descriptions into: a probe takes a property of every kind of value and
@@ -16,21 +17,19 @@ class TProbe : public TComponent {
 
   static inline std::vector<std::string>* journal = nullptr;
 
-  void SetProperty(std::string_view name, const PropertyValue& value) override {
-    if (name == "Count") {
-      count = value.AsInteger();
-    } else if (name == "Text") {
-      text = value.AsString();
-    } else if (name == "Enabled") {
-      enabled = value.AsBoolean();
-    } else if (name == "Font.Color") {
-      colour = value.AsIdentifier();
-    } else if (name == "OnFire") {
-      onFire = Root().FindMethod(value.AsIdentifier());
-    } else {
-      TComponent::SetProperty(name, value);
-    }
-    Note(std::string(name) + (Loading() ? " while loading" : ""));
+  const PropertyTable& Properties() const override {
+    // this->, as cppcheck takes a bare TComponent:: call in a class body for a temporary.
+    static const PropertyTable table{
+        &this->TComponent::Properties(),
+        Noted({
+            PublishProperty("Count", &TProbe::count),
+            PublishProperty("Text", &TProbe::text),
+            PublishProperty("Enabled", &TProbe::enabled),
+            PublishProperty("Font.Color", &TProbe::colour,
+                            [](const PropertyValue& value) { return value.AsIdentifier(); }),
+            PublishEvent("OnFire", &TProbe::onFire),
+        })};
+    return table;
   }
   void Loaded() override {
     this->TComponent::Loaded();
@@ -48,11 +47,17 @@ class TProbe : public TComponent {
     if (journal != nullptr)
       journal->push_back(Name() + (what == "loaded" ? " " : ".") + what);
   }
-  // The sheet's own OnFire is looked up in the sheet itself.
-  TComponent& Root() {
-    if (Owner() != nullptr)
-      return *Owner();
-    return *this;
+  // Each row also notes the property it set, and whether the component was loading.
+  static std::vector<PublishedProperty> Noted(std::vector<PublishedProperty> rows) {
+    for (PublishedProperty& row : rows) {
+      row.set = [name = row.name, set = std::move(row.set)](TComponent& component,
+                                                            const PropertyValue& value) {
+        set(component, value);
+        static_cast<TProbe&>(component).Note(std::string(name) +
+                                             (component.Loading() ? " while loading" : ""));
+      };
+    }
+    return rows;
   }
 };
 

@@ -5,8 +5,9 @@ import collections
 import functools
 import os
 import re
+import signal
 
-from checks import Failure, expect, expect_equal, poll
+from checks import Failure, expect, expect_equal, poll, run, stop
 from session import skip
 
 X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
@@ -17,8 +18,11 @@ ALL = LINUX + WINDOWS
 
 MAX_DATAGRAM = 65507
 FORM_SIZE = (554, 292)
-# The form at 120 dpi: a 14-pixel Tahoma, whose "0" is 16 pixels high against the designed 13.
-FORM_SIZE_AT_120_DPI = (682, 359)
+# The client area at a screen's pixels per inch, as the form's rule gives it: the font's height
+# follows the screen (a 14-pixel Tahoma at 120 dpi), then the sizes the height of its "0" (16
+# pixels there, against the designed 13).
+FORM_SIZES = {72: (384, 202), 96: FORM_SIZE, 108: (597, 314), 120: (682, 359), 144: (852, 449),
+              150: (852, 449), 168: (938, 494), 192: (1065, 562)}
 # Points of the form at 96 dpi: inside Edit1 to the right of a short text, and on Button1.
 IN_THE_BOX_AFTER_THE_TEXT = (150, 34)
 ON_THE_BUTTON = (77, 63)
@@ -152,6 +156,130 @@ def middle_click_pastes_the_first_line_at_the_pointer(session):
     desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT, button=2)
     press_button(desktop)
     expect_sent(session, b"abcfirst", "datagram after a middle click")
+
+
+def menu_paste(session, program):
+    session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
+    session.choose_menu_item("Paste")
+
+
+# Each way to paste, with the selection it pastes from and the text its owner holds.
+PASTE_WAYS = [
+    ("Ctrl+V", "clipboard", "ctrlv", lambda session, program: session.desktop.key("ctrl+v")),
+    ("Shift+Insert", "clipboard", "shiftinsert",
+     lambda session, program: session.desktop.key("shift+Insert")),
+    ("the menu's Paste", "clipboard", "menu", menu_paste),
+    ("a middle click", "primary", "middle",
+     lambda session, program: session.desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT,
+                                                    button=2)),
+]
+
+
+def a_paste_from_an_owner_that_answers_once_inserts_its_text(session):
+    """Clipboard owners that hand one text to one program (xclip -loops 1, wl-copy
+    --paste-once) answer the first request only: each way to paste reads the clipboard once."""
+    program = session.started()
+    desktop = session.desktop
+    shown = "Edit1"
+    for way, selection, text, paste in PASTE_WAYS:
+        desktop.hold_once(text, selection)
+        paste(session, program)
+        # The middle click pastes at the pointer, after the text; the others over all of it,
+        # which keyboard focus selects.
+        shown = shown + text if selection == "primary" else text
+        press_button(desktop)
+        expect_sent(session, shown.encode(), f"datagram after a paste by {way}")
+        desktop.key("shift+Tab")
+
+
+def an_oversize_text_from_an_owner_that_answers_once_shows_the_error(session):
+    program = session.started()
+    desktop = session.desktop
+    desktop.hold_once("x" * 70000)
+    desktop.key("ctrl+v")
+    press_button(desktop)
+    box = program.message_box("udpline")
+    expect_equal(box.contents(), ("udpline", "Package Size Too Big.", ["OK"]), "error box")
+    box.press_ok()
+    expect_equal(session.listener.pending(), [], "datagrams of the failed command")
+
+
+# A one-pixel PNG: a clipboard of an image and no text.
+PNG = bytes.fromhex("89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                    "1f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082")
+
+
+def a_paste_that_finds_no_text_changes_nothing(session):
+    """As in a Windows edit control, the selected text stays."""
+    session.started()
+    desktop = session.desktop
+
+    def owner_gone():
+        stop(desktop.hold_once("gone"))
+
+    for what, hold in (("a clipboard whose owner is gone", owner_gone),
+                       ("a clipboard of an image", lambda: desktop.hold_once(PNG, kind="image/png"))):
+        hold()
+        desktop.key("ctrl+v")
+        press_button(desktop)
+        expect_sent(session, b"Edit1", f"datagram after a paste from {what}")
+        desktop.key("shift+Tab")
+
+
+def bare_environment(session):
+    """The program's environment without a locale: the C locale."""
+    return {name: value for name, value in session.program_env().items()
+            if name not in ("LANG", "LANGUAGE") and not name.startswith("LC_")}
+
+
+def a_bare_environment_sends_utf_8(session):
+    program = session.start_program(env=bare_environment(session))
+    program.main_window()
+    session.desktop.type("é")
+    press_button(session.desktop)
+    expect_sent(session, "é".encode(), "datagram from the C locale")
+
+
+def copied_text(desktop, pasted):
+    """The text that a copy puts on the clipboard, which until then may still hold the text
+    pasted before, or nothing."""
+    def copied():
+        text = desktop.clipboard_text()
+        return text if text not in ("", pasted) else None
+    return poll(copied, "the box's text on the clipboard")
+
+
+def an_8_bit_locale_shows_the_question_mark_it_sends(session):
+    """In ja_JP.EUC-JP, made for the case, "€" is a character that the encoding lacks."""
+    locales = os.path.join(session.shared_folder(), "locales")
+    os.makedirs(locales)
+    run("localedef", "--no-archive", "-i", "ja_JP", "-f", "EUC-JP",
+        os.path.join(locales, "ja_JP.EUC-JP"))
+    run("chmod", "-R", "a+rX", locales)
+    env = dict(bare_environment(session), LANG="ja_JP.EUC-JP", LOCPATH=locales)
+    program = session.start_program(env=env)
+    program.main_window()
+    desktop = session.desktop
+    desktop.paste("x€")
+    desktop.key("ctrl+a", "ctrl+c")
+    expect_equal(copied_text(desktop, "x€"), "x?", "the box's text, copied")
+    desktop.key("End")
+    press_button(desktop)
+    expect_sent(session, b"x?", "datagram from ja_JP.EUC-JP")
+
+
+def right_press_into_the_unfocused_box_selects_all(session):
+    """Only a left press keeps the caret; the menu that a right press opens leaves it all
+    selected, so that typing replaces all."""
+    program = session.started()
+    desktop = session.desktop
+    desktop.type("abc")
+    desktop.key("Tab")
+    session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
+    desktop.key("Escape")
+    desktop.type("d")
+    press_button(desktop)
+    expect_sent(session, b"d", "datagram after a right press in the box and typing")
 
 
 def one_socket_from_start_up_then_one_per_command(session):
@@ -294,30 +422,34 @@ def no_descriptor_at_a_later_command_shows_the_error_and_goes_on(session):
     expect_sent(session, b"after", "datagram once descriptors are free")
 
 
-def startup_error(session):
+def startup_error(session, class_name, message):
     """The start-up error box's text, with the address of the failure left to match."""
     return re.compile(
-        rf"Exception EIdSocketError in module {re.escape(session.executable_name('udpline'))} "
+        rf"Exception {class_name} in module {re.escape(session.executable_name('udpline'))} "
         rf"at (?P<address>[0-9A-F]{{{session.ADDRESS_DIGITS}}})\.\r\n"
-        rf"{re.escape(session.REFUSED_SOCKET_MESSAGE)}\r\n")
+        rf"{re.escape(message)}\r\n")
 
 
-def no_socket_at_start_up_shows_the_error_and_exits_1(session):
-    program = session.start_with_refused_socket()
+def startup_failure_shows_the_error_and_exits_1(session, *, start, class_name, message, raisers):
+    """The session's method named start starts the program so that it fails before its message
+    loop, with an error of this class and message (the session's attribute of that name, where
+    it is the target's own), raised in a function whose name starts with one of raisers."""
+    program = getattr(session, start)()
+    message = getattr(session, message, message)
     box = program.message_box("Application Error")
     caption, text, buttons = box.contents()
     expect_equal((caption, buttons), ("Application Error", ["OK"]), "start-up error box")
-    match = startup_error(session).fullmatch(text)
+    match = startup_error(session, class_name, message).fullmatch(text)
     expect(match, f"start-up error text: {text!r}")
     # Relative to the program's image, so far below anything a 64-bit process maps.
     address = int(match["address"], 16)
     expect(0 < address < 1 << 32, f"address {match['address']} is not one in the module")
     # A program that carries its symbols tells which function that is: the one that raised.
-    holder = session.function_at(address)
-    expect(holder is None or holder.startswith("EIdSocketError::EIdSocketError("),
+    holder = session.function_at(program.path, address)
+    expect(holder is None or holder.startswith(raisers),
            f"address {match['address']} is in {holder}, not where the error is raised")
     expect_equal(program.windows_named("Form1"), [], "main windows")
-    session.desktop.screenshot(box.window, session.shot("startup-error.png"))
+    session.desktop.screenshot(box.window, session.shot(f"startup-{class_name}-error.png"))
     box.press_ok()
     expect_equal(program.exit_code(), 1, "exit code")
 
@@ -337,13 +469,15 @@ def planted_library_is_not_loaded(session):
 
 
 def error_box_caption(session, path, caption):
-    """Starts the program at path, makes it fail a command, and expects the caption."""
+    """Starts the program at path, makes it fail a command, and expects the caption, as the
+    desktop names the box and as the box itself reads, to the letter."""
     program = session.started(path)
     desktop = session.desktop
     desktop.paste("x" * 70000)
     press_button(desktop)
     box = program.message_box(caption)
-    desktop.screenshot(box.window, session.shot(f"{caption}-error.png"))
+    expect_equal(box.contents(), (caption, "Package Size Too Big.", ["OK"]), f"error box of {path}")
+    desktop.screenshot(box.window, session.shot(f"title-{caption}-error.png"))
     box.press_ok()
     program.wait_for_focus()
     desktop.key("alt+F4")
@@ -351,7 +485,8 @@ def error_box_caption(session, path, caption):
 
 
 def title_follows_the_program_file_name(session):
-    for stem, title in (("MYTOOL", "Mytool"), ("my.tool", "my")):
+    # A name that starts with "." gives the empty title, which no box fills with another name.
+    for stem, title in (("MYTOOL", "Mytool"), ("my.tool", "my"), (".udpline", "")):
         error_box_caption(session, session.renamed(session.executable_name(stem)), title)
 
 
@@ -359,12 +494,19 @@ def title_follows_the_name_of_a_link(session):
     error_box_caption(session, session.renamed("MYTOOL", link=True), "Mytool")
 
 
-def scaled_at_120_dpi(session):
+def scaled_to_the_screen(session):
+    """The client area as the form's rule gives it: exactly on a screen that tells its pixels
+    per inch (X11, Windows); on an output scaled by a whole number, which can show only sizes
+    that number divides, the nearest such size."""
     program = session.started()
     size = session.device_size(program.window)
-    session.desktop.screenshot(program.window, session.shot("120-dpi.png"))
-    expect(size and all(abs(got - wanted) <= 1 for got, wanted in zip(size, FORM_SIZE_AT_120_DPI)),
-           f"client size at 120 dpi: expected {FORM_SIZE_AT_120_DPI} within a pixel, got {size}")
+    session.desktop.screenshot(program.window, session.shot(f"{session.dpi}-dpi.png"))
+    rule = FORM_SIZES[session.dpi]
+    scale = session.desktop.scale
+    expect(size and all(got % scale == 0 and abs(got - wanted) <= scale / 2
+                        for got, wanted in zip(size, rule)),
+           f"client size at {session.dpi} dpi, scale {scale}: expected {rule}"
+           f"{'' if scale == 1 else ' to the nearest multiple of the scale'}, got {size}")
 
 
 # The desktop's own display, unchanged.
@@ -377,6 +519,10 @@ START_FAILURES = [
     (None, {"DISPLAY": ":9999"}, "cannot open display (DISPLAY=:9999)"),
     # A platform the toolkit cannot start: its own reason is told, not a display.
     (None, {"QT_QPA_PLATFORM": "bogus"},
+     'cannot start the user interface (Could not find the Qt platform plugin "bogus" in "")'),
+    # The same with the toolkit's plugin debugging on: many messages come first, and the line
+    # gives the last one said before it gave up.
+    (None, {"QT_QPA_PLATFORM": "bogus", "QT_DEBUG_PLUGINS": "1"},
      'cannot start the user interface (Could not find the Qt platform plugin "bogus" in "")'),
     # As when the user's processes are at their limit: the toolkit would wait for ever for a
     # thread it could not start.
@@ -399,6 +545,76 @@ def toolkit_start_failures_exit_1_with_one_line(session):
         code = program.exit_code()
         expect_equal((code, program.output()), (1, f"{program_name}: {line}\n"),
                      f"exit code and output with {denied or display or 'no display'}")
+
+
+# Limits of open descriptors at start-up, from one that leaves the program a single descriptor
+# of its own (past standard input, output and error) to ones it starts and works with.
+START_UP_DESCRIPTOR_LIMITS = range(4, 25)
+
+
+def start_up_outcome(session, program):
+    """How far a program started with few descriptors came ("exit", the start-up box or the
+    main window), and what went wrong, or None: it is to end with exit code 1 and one line
+    naming the shortage, show the start-up box of the socket it could not have, or come up
+    and send."""
+
+    def exited_or_shown():
+        if program.process.poll() is not None:
+            return "exit"
+        return next((name for name in ("Application Error", "Form1")
+                     if program.windows_named(name)), None)
+
+    try:
+        reached = poll(exited_or_shown, "an exit or a window")
+    except Failure:
+        return None, "neither exited nor showed a window"
+    expected_code = 1
+    if reached == "Application Error":
+        box = program.message_box(reached)
+        caption, text, buttons = box.contents()
+        if (caption, buttons) != (reached, ["OK"]) or not startup_error(
+                session, "EIdSocketError", session.NO_DESCRIPTOR_MESSAGES[0]).fullmatch(text):
+            return reached, f"start-up box {(caption, text, buttons)!r}"
+        box.press_ok()
+    elif reached == "Form1":
+        program.main_window()
+        press_button(session.desktop)
+        expect_sent(session, b"Edit1", "datagram")
+        session.desktop.key("alt+F4")
+        expected_code = 0
+    code, output = program.exit_code(), program.output()
+    if code < 0:
+        return reached, f"killed by {signal.Signals(-code).name}, output {output!r}"
+    name = re.escape(os.path.basename(session.arguments.program))
+    one_line = re.fullmatch(
+        rf"{name}: cannot start the user interface \(Too many open files[^\n]*\)\n", output)
+    if code != expected_code or (reached == "exit" and not one_line):
+        return reached, f"{reached}, exit code {code}, output {output!r}"
+    return reached, None
+
+
+def start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window(session):
+    """Never a signal or a hang, whatever few descriptors the program may open; and with the
+    most of them here it comes up."""
+    limits = START_UP_DESCRIPTOR_LIMITS
+    if "UBSAN_OPTIONS" in session.program_env():
+        # The type checks of UndefinedBehaviorSanitizer make a pipe of their own before the
+        # program's code runs, which the lowest limit leaves no room for.
+        limits = limits[1:]
+    wrong = {}
+    for limit in limits:
+        program = session.start_program(wrapper=["prlimit", f"--nofile={limit}:{limit}"])
+        try:
+            reached, outcome = start_up_outcome(session, program)
+        except Failure as failure:
+            reached, outcome = None, str(failure)
+        finally:
+            program.close()  # a window left open would take the keyboard from the next
+        if outcome:
+            wrong[limit] = outcome
+    expect(not wrong, "with the descriptor limit at start-up "
+           + "; ".join(f"{limit}: {outcome}" for limit, outcome in wrong.items()))
+    expect_equal(reached, "Form1", f"how far the program came with {limit} descriptors")
 
 
 def display_lost_exits_1(session):
@@ -432,6 +648,8 @@ CASES = {
     "focus_moves_and_wraps_and_keyboard_arrival_selects_all":
         Case(focus_moves_and_wraps_and_keyboard_arrival_selects_all),
     "left_press_in_the_box_keeps_the_caret": Case(left_press_in_the_box_keeps_the_caret),
+    "right_press_into_the_unfocused_box_selects_all":
+        Case(right_press_into_the_unfocused_box_selects_all),
     "context_menu_paste_inserts_at_the_caret": Case(context_menu_paste_inserts_at_the_caret),
     "context_menu_delete_removes_the_selection": Case(context_menu_delete_removes_the_selection),
     # Not on kwin yet, an open fault: KWin takes the keyboard from the window while its menu is
@@ -444,6 +662,17 @@ CASES = {
     # primary_selection event), so only a focused window of the tests' own could hold one.
     "middle_click_pastes_the_first_line_at_the_pointer":
         Case(middle_click_pastes_the_first_line_at_the_pointer, (*X11, "wayland", "gnome")),
+    "a_paste_from_an_owner_that_answers_once_inserts_its_text":
+        Case(a_paste_from_an_owner_that_answers_once_inserts_its_text, LINUX),
+    "an_oversize_text_from_an_owner_that_answers_once_shows_the_error":
+        Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error, LINUX),
+    "a_paste_that_finds_no_text_changes_nothing": Case(a_paste_that_finds_no_text_changes_nothing,
+                                                       LINUX),
+    # In the C locale the toolkit on X11 types no character that xdotool has to map to a key
+    # of its own: a French keyboard has "é" on a key.
+    "a_bare_environment_sends_utf_8": Case(a_bare_environment_sends_utf_8, LINUX, layout="fr"),
+    "an_8_bit_locale_shows_the_question_mark_it_sends":
+        Case(an_8_bit_locale_shows_the_question_mark_it_sends, LINUX),
     "one_socket_from_start_up_then_one_per_command":
         Case(one_socket_from_start_up_then_one_per_command),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
@@ -462,21 +691,40 @@ CASES = {
         Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "kwin", "gnome")),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
-    "no_socket_at_start_up_shows_the_error_and_exits_1":
-        Case(no_socket_at_start_up_shows_the_error_and_exits_1),
+    "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, start="start_with_refused_socket",
+        class_name="EIdSocketError", message="REFUSED_SOCKET_MESSAGE",
+        raisers=("EIdSocketError::EIdSocketError(",))),
+    # Two of the application object's own start: the window icon stored with the program
+    # damaged, and the library search that Windows refuses to change.
+    "broken_icon_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, start="start_with_broken_icon",
+        class_name="EReadError", message="icon MAINICON: not the pixels of an image.",
+        raisers=("ui::qt::ProgramIcon(",)), LINUX),
+    "library_search_refused_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
+        startup_failure_shows_the_error_and_exits_1, start="start_with_library_search_refused",
+        class_name="Exception",
+        message="Error removing the current folder from the library search.",
+        raisers=("ui::sys::StartApplication(",
+                 "ui::sys::(anonymous namespace)::LoadLibrariesFromTheSystemOnly(")), WINDOWS),
     "planted_library_is_not_loaded": Case(planted_library_is_not_loaded, WINDOWS),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
-    # Not on Wayland: there a screen of 120 dpi is an output scaled by 1.25, which this
-    # compositor (sway 1.7, without the fractional-scale protocol) tells its clients as the
-    # whole scale 2 (wl_output.scale 2; the program answers with a buffer scale of 2). The
-    # program so never learns of 120 dpi; it draws for 192 at best, and the compositor shrinks
-    # that by 1.25 / 2: today's 554 x 292 layout came out 692 x 365 output pixels, and any
-    # program that follows the form's rule from what it is told comes out the same. No size on
-    # that desktop tells whether the program scales as the rule says at 120 dpi.
-    "scaled_at_120_dpi": Case(scaled_at_120_dpi, (*X11, *WINDOWS), dpi=120),
+    # On Wayland only where the output's scale is a whole number: there a screen of 120 dpi is
+    # an output scaled by 1.25, which this compositor (sway 1.7, without the fractional-scale
+    # protocol) tells its clients as the whole scale 2 (wl_output.scale 2; the program answers
+    # with a buffer scale of 2). The program so never learns of 120 dpi; it draws for 192 at
+    # best, and the compositor shrinks that by 1.25 / 2: the 554 x 292 layout came out 692 x 365
+    # output pixels, and any program that follows the form's rule from what it is told comes out
+    # the same. No size on that desktop tells whether the program scales as the rule says.
+    **{f"scaled_at_{dpi}_dpi":
+       Case(scaled_to_the_screen, (*X11, *WINDOWS, *(("wayland", "kwin") if dpi % 96 == 0 else ())),
+            dpi=dpi)
+       for dpi in FORM_SIZES},
     "toolkit_start_failures_exit_1_with_one_line":
         Case(toolkit_start_failures_exit_1_with_one_line, LINUX),
+    "start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window":
+        Case(start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window, LINUX),
     "display_lost_exits_1": Case(display_lost_exits_1),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
 }

@@ -67,7 +67,7 @@ class Desktop(abc.ABC):
 
     @abc.abstractmethod
     def window_name(self, window):
-        pass
+        """The window's name, None once it is gone."""
 
     @abc.abstractmethod
     def client_size(self, window):
@@ -89,6 +89,15 @@ class Desktop(abc.ABC):
     @abc.abstractmethod
     def set_primary(self, text):
         """Makes the text the primary selection, which a middle click pastes."""
+
+    @abc.abstractmethod
+    def hold_once(self, data, selection="clipboard", kind=None):
+        """Holds the bytes in a selection ("clipboard" or "primary") for one request only, as a
+        text unless another kind (a MIME type) is named; returns the owner's process."""
+
+    @abc.abstractmethod
+    def clipboard_text(self):
+        """The clipboard's text, empty while no one holds it."""
 
     @abc.abstractmethod
     def screenshot(self, window, path):

@@ -151,11 +151,15 @@ def accessible_contents(box):
 
 def read_accessible_box(bus, name, caption):
     for path, role in bus.descendants(name, ROOT):
-        if role in ("alert message", "dialog") and bus.accessible_name(name, path) == caption:
-            parts = list(bus.descendants(name, path))
-            labels = [bus.accessible_name(name, part) for part, kind in parts if kind == "label"]
-            buttons = [bus.accessible_name(name, part) for part, kind in parts
-                       if kind == "push button"]
-            # The box shows "\r\n" as one line break.
-            return caption, "".join(labels).replace("\n", "\r\n"), buttons
+        if role not in ("alert message", "dialog"):
+            continue
+        parts = list(bus.descendants(name, path))
+        labels = [bus.accessible_name(name, part) for part, kind in parts if kind == "label"]
+        # A box without a caption goes by its text.
+        if bus.accessible_name(name, path) != (caption or "".join(labels)):
+            continue
+        buttons = [bus.accessible_name(name, part) for part, kind in parts
+                   if kind == "push button"]
+        # The box shows "\r\n" as one line break.
+        return caption, "".join(labels).replace("\n", "\r\n"), buttons
     return None

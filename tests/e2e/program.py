@@ -8,8 +8,10 @@ from message_box import MessageBox
 
 
 class Program:
-    def __init__(self, desktop, command, log_path, env, read_box, cwd=None):
+    def __init__(self, desktop, command, log_path, env, read_box, cwd=None, path=None):
+        """path: the program's file, where the command starts it through another."""
         self.desktop = desktop
+        self.path = path
         self.read_box = read_box
         self.log_path = log_path
         with open(log_path, "wb") as log:

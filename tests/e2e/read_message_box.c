@@ -1,4 +1,4 @@
-// Prints the message box with the given caption, of whichever program shows it, the way
+// Prints the message box with exactly the given caption, of whichever program shows it, the way
 // Windows copies a message box on Ctrl+C: caption, text and buttons between separator lines.
 //   read_message_box CAPTION
 // Exits with 1 while there is no such box.
@@ -49,16 +49,37 @@ static BOOL CALLBACK CollectPart(HWND control, LPARAM data) {
   return TRUE;
 }
 
+struct Search {
+  const char* caption;
+  HWND found;
+};
+
+// FindWindow compares captions without regard to case: "mytool" would find "Mytool".
+static BOOL CALLBACK MatchCaption(HWND window, LPARAM data) {
+  struct Search* search = (struct Search*)data;
+  char className[64];
+  char caption[256];
+  GetClassNameA(window, className, sizeof className);
+  // The caption in full: one as long as the buffer may have been cut.
+  const int length = GetWindowTextA(window, caption, sizeof caption);
+  if (strcmp(className, DIALOG_CLASS) != 0 || length >= (int)sizeof caption - 1 ||
+      strcmp(caption, search->caption) != 0)
+    return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 int main(int argc, char* argv[]) {
   if (argc != 2) {
     fprintf(stderr, "usage: %s CAPTION\n", argv[0]);
     return 2;
   }
-  HWND box = FindWindowA(DIALOG_CLASS, argv[1]);
-  if (box == NULL)
+  struct Search search = {argv[1], NULL};
+  EnumWindows(MatchCaption, (LPARAM)&search);
+  if (search.found == NULL)
     return 1;
-  char caption[256];
-  GetWindowTextA(box, caption, sizeof caption);
+  const HWND box = search.found;
+  const char* caption = search.caption;
   static struct BoxParts parts;
   EnumChildWindows(box, CollectPart, (LPARAM)&parts);
   _setmode(_fileno(stdout), _O_BINARY);  // the text's own line breaks as they are

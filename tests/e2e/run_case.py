@@ -10,6 +10,9 @@ The helpers, needed only by the cases that use them:
     --deny PATH              Linux: runs a program that may not have a UDP socket, or threads
     --read-message-box PATH  Windows: prints a message box's caption, text and buttons
     --planted-library PATH   Windows: a WS2_32.DLL that ends any process that loads it
+    --library-search-refused PATH
+                             Windows: the program built so that its start is refused the
+                             change of its library search
 
 Screenshots go to FOLDER; a failed case's logs stay in a folder of its own inside it. The Wine
 prefix is a copy of $WINEPREFIX (win32) or $UDPLINE_WINEPREFIX64 (win64) when that one is set
@@ -41,6 +44,7 @@ def parse_arguments():
     parser.add_argument("--deny")
     parser.add_argument("--read-message-box")
     parser.add_argument("--planted-library")
+    parser.add_argument("--library-search-refused")
     parser.add_argument("case", nargs="?")
     arguments = parser.parse_args()
     if not arguments.list:

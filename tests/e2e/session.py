@@ -71,15 +71,14 @@ class Listener:
 
 
 class Session:
+    """One case on one target; the targets (targets.py) fill in how the program is started and
+    its message boxes read."""
+
     # Whether the target's desktop runs the program as a user of its own, who must reach the
     # case's folder.
     USER_OF_ITS_OWN = False
     # The desktop's class, started with (folder, layout, dpi).
     DESKTOP = OpenboxDesktop
-
-    """One case on one target; the targets (targets.py) fill in how the program is started and
-    its message boxes read."""
-
     name = None
 
     def __init__(self, arguments, work, case):
@@ -120,7 +119,7 @@ class Session:
         command = [*wrapper, *self.command(program)]
         log = os.path.join(self.work, f"program-{len(self.programs)}.log")
         started = Program(self.desktop, self.desktop.command(command), log,
-                          env or self.program_env(), self.read_box, cwd)
+                          env or self.program_env(), self.read_box, cwd, program)
         self.programs.append(started)
         return started
 

@@ -20,7 +20,7 @@ import os
 import shutil
 import subprocess
 
-from checks import Failure, poll, run
+from checks import Failure, expect, poll, run
 from message_box import accessible_contents, parse_copied_box
 from session import Session
 from x11_desktop import KWinX11Desktop, MutterX11Desktop, Xfwm4Desktop
@@ -30,6 +30,9 @@ from sway_desktop import SwayDesktop
 import wine_prefix
 
 WINDOWS_ERROR_LINE = "Socket Error # {code}\r\n{text}"
+# The window icon as the Linux build stores it: the resource's length (big-endian), then the
+# image's width and height (little-endian), 128 by 128 pixels of 4 bytes.
+STORED_ICON_START = (8 + 4 * 128 * 128).to_bytes(4, "big") + (128).to_bytes(4, "little") * 2
 
 
 def socket_error(code, text):
@@ -64,7 +67,20 @@ class LinuxTarget(Session):
     def start_with_refused_socket(self):
         return self.start_program(wrapper=[self.helper("deny"), "udp-socket"])
 
-    def function_at(self, address):
+    def start_with_broken_icon(self):
+        """A copy of the program whose stored window icon has the width 0. The build stores the
+        icon's pixels behind their size, a resource's data behind its length."""
+        path = self.renamed("udpline")
+        with open(path, "r+b") as program:
+            image = program.read()
+            at = image.find(STORED_ICON_START)
+            found = image.count(STORED_ICON_START)
+            expect(found == 1, f"the stored icon's start is {found} times in {path}, not once")
+            program.seek(at + 4)
+            program.write(bytes(4))
+        return self.start_program(path)
+
+    def function_at(self, program, address):
         """None: the Linux program's start-up report is checked for the form of its address
         only."""
         return None
@@ -227,11 +243,14 @@ class WineTarget(Session):
         self.wine("wineboot")
         return self.start_program(program, env=self.with_overrides("ws2_32=n,b"), cwd=current)
 
-    def function_at(self, address):
-        """The name of the program's function that holds the address, from the symbols that it
-        carries; None when it carries none, as the shipped program."""
-        listed = run("i686-w64-mingw32-nm", "-n", "-C", "--defined-only",
-                     self.arguments.program, check=False).stdout
+    def start_with_library_search_refused(self):
+        return self.start_program(self.helper("library_search_refused"))
+
+    def function_at(self, program, address):
+        """The name of the function of the program (a file) that holds the address, from the
+        symbols that it carries; None when it carries none, as the shipped program."""
+        listed = run("i686-w64-mingw32-nm", "-n", "-C", "--defined-only", program,
+                     check=False).stdout
         functions = [(int(fields[0], 16), fields[2]) for fields in
                      (line.split(" ", 2) for line in listed.splitlines())
                      if len(fields) == 3 and fields[1] in ("T", "t")]

@@ -7,6 +7,7 @@ unprivileged user made for the tests, which the case's network namespace still h
 itself stays root, to read the program's descriptors, to set its limits and to ask the buses.
 Started as anyone else, everything runs as that user."""
 
+import fcntl
 import os
 import pwd
 import shutil
@@ -18,17 +19,28 @@ from checks import expect, poll, run, stop, WAIT
 from desktop import Desktop, start_reporting
 
 USER = "udpline-e2e"
+# Opened without following a link: the system's temporary folder is everyone's.
+USER_LOCK = os.path.join(tempfile.gettempdir(), f"{USER}-user.lock")
 
 
 def test_user():
-    """The tests' own user, made once on this machine."""
+    """The tests' own user, made on this machine by the first case or fixture that needs it.
+
+    The lookup and the creation hold one lock: cases that start together would otherwise each
+    run useradd, and one that finds the user while another useradd is still writing the user
+    and group databases may start its servers as a user that they cannot look up."""
+    descriptor = os.open(USER_LOCK, os.O_RDWR | os.O_CREAT | os.O_NOFOLLOW | os.O_CLOEXEC, 0o644)
     try:
-        return pwd.getpwnam(USER)
-    except KeyError:
-        # Cases that start together may all get here: the one that loses finds the user made.
-        run("useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
-            "--shell", "/usr/sbin/nologin", USER, check=False)
-        return pwd.getpwnam(USER)
+        fcntl.flock(descriptor, fcntl.LOCK_EX)
+        try:
+            return pwd.getpwnam(USER)
+        except KeyError:
+            made = run("useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
+                       "--shell", "/usr/sbin/nologin", USER, check=False)
+            expect(made.returncode == 0, f"useradd {USER} failed: {made.stderr.strip()}")
+            return pwd.getpwnam(USER)
+    finally:
+        os.close(descriptor)
 
 
 class WaylandDesktop(Desktop):
@@ -191,6 +203,23 @@ class WaylandDesktop(Desktop):
             return True
 
         return asked
+
+    def hold_once(self, data, selection="clipboard", kind=None):
+        """Holds the bytes in a selection for one paste only, as wl-copy --paste-once does, as a
+        text unless another kind (a MIME type) is named; returns the owner's process."""
+        primary = ["--primary"] if selection == "primary" else []
+        owner = self.start(["wl-copy", "--foreground", "--paste-once", *primary,
+                            *(["--type", kind] if kind else [])], "wl-copy-once.log",
+                           stdin=subprocess.PIPE)
+        owner.stdin.write(data if isinstance(data, bytes) else data.encode())
+        owner.stdin.close()
+        poll(lambda: self._paste_types(*primary) or owner.poll() is not None,
+             "wl-copy to hold the selection")
+        return owner
+
+    def clipboard_text(self):
+        """The clipboard's text, empty while no one holds it."""
+        return self.client("wl-paste", "--no-newline", check=False).stdout
 
     def set_primary(self, text):
         """Holds the text as the primary selection, which a middle click pastes."""

@@ -22,6 +22,9 @@ OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openb
 
 
 class X11Desktop(Desktop):
+    # An X screen's pixels are the program's own, never scaled.
+    scale = 1
+
     def __init__(self, folder, layout="us", dpi=96):
         """layout: the keyboard's; xdotool types only the characters that it has. dpi: the
         screen's, told to the X server and, as desktops do, to programs as Xft.dpi."""
@@ -101,10 +104,12 @@ class X11Desktop(Desktop):
         return self.tool("xdotool", *arguments).stdout.split()
 
     def windows(self, pid, name):
-        # --all: xdotool otherwise takes windows that meet any one of the conditions.
+        # --all: xdotool otherwise takes windows that meet any one of the conditions. Its
+        # search ignores case: the name is compared here.
         result = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
                            "--name", f"^{re.escape(name)}$", check=False)
-        return [int(word) for word in result.stdout.split()]
+        return [int(word) for word in result.stdout.split()
+                if self.window_name(int(word)) == name]
 
     def _info(self, window):
         return self.tool("xwininfo", "-id", str(window), check=False).stdout
@@ -155,8 +160,19 @@ class X11Desktop(Desktop):
     def set_primary(self, text):
         self.processes.append(ClipboardOwner(self, text, "primary").process)
 
+    def hold_once(self, data, selection="clipboard", kind=None):
+        options = ["-loops", "1", *(["-t", kind] if kind else [])]
+        owner = ClipboardOwner(self, data, selection, options)
+        self.processes.append(owner.process)
+        return owner.process
+
+    def clipboard_text(self):
+        return self.tool("xclip", "-o", "-selection", "clipboard", check=False).stdout
+
     def window_name(self, window):
-        return self.tool("xdotool", "getwindowname", str(window)).stdout.rstrip("\n")
+        """The window's name, None once it is gone."""
+        result = self.tool("xdotool", "getwindowname", str(window), check=False)
+        return result.stdout.removesuffix("\n") if result.returncode == 0 else None
 
     def screenshot(self, window, path):
         self.tool("import", "-window", str(window), path)
@@ -174,8 +190,11 @@ class OpenboxDesktop(X11Desktop):
         # then may never be shown.
         ready = os.path.join(self.folder, "window-manager-ready")
         keys_live = os.path.join(self.folder, "window-manager-keys-live")
+        # Its log and sessions in the case's folder, not in a cache that cases share.
+        env = dict(self.env, E2E_KEYS_LIVE=keys_live,
+                   XDG_CACHE_HOME=os.path.join(self.folder, "window-manager-cache"))
         self.start(["openbox", "--config-file", OPENBOX_CONFIG, "--startup", f"touch {ready}"],
-                   "openbox.log", env=dict(self.env, E2E_KEYS_LIVE=keys_live))
+                   "openbox.log", env=env)
         poll(lambda: os.path.exists(ready), "the window manager")
         self.wait_for_key_bindings("super+F12", keys_live, "the window manager's key bindings")
 
@@ -221,19 +240,22 @@ class ClipboardOwner:
     """xclip, holding the clipboard (or another selection) with a text and counting who has
     asked for it."""
 
-    def __init__(self, desktop, text, selection="clipboard"):
+    def __init__(self, desktop, text, selection="clipboard", options=()):
         self.log = os.path.join(desktop.folder, f"xclip-{id(self)}.log")
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
-                ["xclip", "-verbose", "-quiet", "-i", "-selection", selection],
+                ["xclip", "-verbose", "-quiet", *options, "-i", "-selection", selection],
                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=log, env=desktop.env)
-        self.process.stdin.write(text.encode())
+        self.process.stdin.write(text if isinstance(text, bytes) else text.encode())
         self.process.stdin.close()
         poll(lambda: self._waits() > 0, "xclip to hold the clipboard", timeout=WAIT)
 
     def _waits(self):
         with open(self.log) as log:
-            return log.read().count("Waiting for selection request number")
+            said = log.read()
+        # With -loops 1, xclip waits for "one selection request" instead.
+        return said.count("Waiting for selection request number") + said.count(
+            "Waiting for one selection request")
 
     def served(self):
         """The requests for the text served so far."""

@@ -3,37 +3,25 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "net/HostResolution.h"
 #include "net/IdException.h"
 
 namespace {
 
-struct Resolution {
-  const char* host;
-  std::array<std::uint8_t, 4> address;
-};
-
-void PrintTo(const Resolution& param, std::ostream* out) {
-  *out << param.host;
+TEST(Resolve, LocalhostAndDottedAddressesNeedNoLookup) {
+  const std::pair<const char*, std::array<std::uint8_t, 4>> cases[] = {
+      {"localhost", {127, 0, 0, 1}},       {"LOCALHOST", {127, 0, 0, 1}},
+      {"LocalHost", {127, 0, 0, 1}},       {"127.0.0.1", {127, 0, 0, 1}},
+      {"10.20.30.255", {10, 20, 30, 255}}, {"0.0.0.0", {0, 0, 0, 0}}};
+  for (const auto& [host, bytes] : cases) {
+    SCOPED_TRACE(host);
+    const net::sys::IPAddress address = ResolveHost(host, Id_IPv4);
+    EXPECT_EQ(address.version, Id_IPv4);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), address.bytes.begin()));
+  }
 }
-
-class ResolveIPv4 : public testing::TestWithParam<Resolution> {};
-
-TEST_P(ResolveIPv4, LocalhostAndDottedAddressesNeedNoLookup) {
-  const net::sys::IPAddress address = ResolveHost(GetParam().host, Id_IPv4);
-  EXPECT_EQ(address.version, Id_IPv4);
-  EXPECT_TRUE(
-      std::equal(GetParam().address.begin(), GetParam().address.end(), address.bytes.begin()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Hosts, ResolveIPv4,
-                         testing::Values(Resolution{"localhost", {127, 0, 0, 1}},
-                                         Resolution{"LOCALHOST", {127, 0, 0, 1}},
-                                         Resolution{"LocalHost", {127, 0, 0, 1}},
-                                         Resolution{"127.0.0.1", {127, 0, 0, 1}},
-                                         Resolution{"10.20.30.255", {10, 20, 30, 255}},
-                                         Resolution{"0.0.0.0", {0, 0, 0, 0}}));
 
 TEST(Resolve, LocalhostForIPv6IsTheLoopback) {
   const net::sys::IPAddress address = ResolveHost("localhost", Id_IPv6);

@@ -233,4 +233,15 @@ TEST(UDPClientLoading, RejectsPropertyValuesItCannotHold) {
   }
 }
 
+// A misspelt property would otherwise leave the client at its default without a word.
+TEST(UDPClientLoading, UnknownPropertyIsAReadError) {
+  THolder holder(nullptr);
+  try {
+    ReadForm(holder, "Holder1: THolder\nIdUDPClient1: TIdUDPClient\n  Hots = \"localhost\"\n");
+    FAIL() << "the unknown property was ignored";
+  } catch (const EReadError& error) {
+    EXPECT_EQ(error.Message(), "Form description, line 3: TIdUDPClient has no property Hots");
+  }
+}
+
 }  // namespace

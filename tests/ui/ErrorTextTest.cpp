@@ -4,32 +4,29 @@
 
 namespace {
 
-struct Ending {
-  const char* name;
-  std::string message;
-  std::string shown;
-};
-
-void PrintTo(const Ending& ending, std::ostream* out) {
-  *out << ending.name;
+TEST(ErrorBoxText, AddsAFullStopOnlyAfterCharactersAboveIt) {
+  const struct {
+    const char* name;
+    std::string message;
+    std::string shown;
+  } endings[] = {
+      {"full stop", "Package Size Too Big.", "Package Size Too Big."},
+      {"letter", "Host not found", "Host not found."},
+      {"digit", "Error 42", "Error 42."},
+      {"slash", "a/", "a/."},
+      {"line break", "Socket Error # 10001\r\n", "Socket Error # 10001\r\n"},
+      {"comma", "so,", "so,"},
+      {"hyphen", "a-", "a-"},
+      {"space", "a ", "a "},
+      {"closing", "(a)", "(a)"},
+      {"high byte", "caf\xE9", "caf\xE9."},
+      {"empty", "", ""},
+  };
+  for (const auto& [name, message, shown] : endings) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorBoxText(message), shown);
+  }
 }
-
-class ErrorBoxTextTest : public testing::TestWithParam<Ending> {};
-
-TEST_P(ErrorBoxTextTest, AddsAFullStopOnlyAfterCharactersAboveIt) {
-  EXPECT_EQ(ErrorBoxText(GetParam().message), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Endings, ErrorBoxTextTest,
-    testing::Values(Ending{"FullStop", "Package Size Too Big.", "Package Size Too Big."},
-                    Ending{"Letter", "Host not found", "Host not found."},
-                    Ending{"Digit", "Error 42", "Error 42."}, Ending{"Slash", "a/", "a/."},
-                    Ending{"LineBreak", "Socket Error # 10001\r\n", "Socket Error # 10001\r\n"},
-                    Ending{"Comma", "so,", "so,"}, Ending{"Hyphen", "a-", "a-"},
-                    Ending{"Space", "a ", "a "}, Ending{"Closing", "(a)", "(a)"},
-                    Ending{"HighByte", "caf\xE9", "caf\xE9."}, Ending{"Empty", "", ""}),
-    [](const auto& info) { return info.param.name; });
 
 TEST(StartupErrorText, NamesClassModuleAndAddressThenTheMessage) {
   const std::string address(2 * sizeof(std::uintptr_t) - 5, '0');

@@ -25,6 +25,18 @@ std::wstring BesideThisProgram(const wchar_t* name) {
   return path.substr(0, path.find_last_of(L'\\') + 1) + name;
 }
 
+void WriteImageBaseIntoTheMappedHeaders(HMODULE module) {
+  auto* const start = reinterpret_cast<unsigned char*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(start);
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(start + dos->e_lfanew);
+  auto* field = &nt->OptionalHeader.ImageBase;
+  DWORD previous = 0;
+  ASSERT_TRUE(VirtualProtect(field, sizeof *field, PAGE_READWRITE, &previous));
+  *field =
+      static_cast<decltype(nt->OptionalHeader.ImageBase)>(reinterpret_cast<std::uintptr_t>(module));
+  ASSERT_TRUE(VirtualProtect(field, sizeof *field, previous, &previous));
+}
+
 class MovedModule : public testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +69,14 @@ TEST_F(MovedModule, FunctionAddressIsTheOneInTheLinkersMap) {
   EXPECT_EQ(reported(), kMovedModuleMarkerMapAddress);
   EXPECT_NE(reinterpret_cast<std::uintptr_t>(marker), kMovedModuleMarkerMapAddress)
       << "the function is where the map says, so the module did not move";
+}
+
+// Windows' loader writes a moved module's real base into the headers it maps, Wine's does not:
+// the linked base has to come from the module's file.
+TEST_F(MovedModule, FunctionAddressIsTheMapsWhereTheMappedHeadersHoldTheRealBase) {
+  WriteImageBaseIntoTheMappedHeaders(module());
+  const auto reported = Take<std::uintptr_t (*)()>(module(), "ReportedMarkerAddress");
+  EXPECT_EQ(reported(), kMovedModuleMarkerMapAddress);
 }
 
 TEST_F(MovedModule, RaisedErrorsAddressIsInTheRaisingFunctionInTheMap) {

@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace ui::qt {
 
 DescriptorReserve::DescriptorReserve(std::size_t size) : size_(size) {
   held_.reserve(size);
-  Refill();
 }
 
 DescriptorReserve::~DescriptorReserve() {
@@ -22,13 +23,20 @@ void DescriptorReserve::Release() noexcept {
 
 // Each is an open file of its own rather than a dup of one, so that giving them back also
 // frees entries of the system's file table.
-void DescriptorReserve::Refill() noexcept {
+int DescriptorReserve::Refill() noexcept {
   while (held_.size() < size_) {
     const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-      return;
+      return errno;
     held_.push_back(fd);
   }
+  return 0;
+}
+
+FreeDescriptors CountFreeDescriptors(std::size_t wanted) {
+  DescriptorReserve probe(wanted);
+  const int error = probe.Refill();
+  return {probe.Held(), error};
 }
 
 }  // namespace ui::qt

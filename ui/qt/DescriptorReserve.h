@@ -17,6 +17,7 @@ namespace ui::qt {
 // descriptor, so it holds the lowest numbers, the ones a lowered limit still allows.
 class DescriptorReserve {
  public:
+  // Holds none until the first Refill.
   explicit DescriptorReserve(std::size_t size);
   ~DescriptorReserve();
   DescriptorReserve(const DescriptorReserve&) = delete;
@@ -25,8 +26,9 @@ class DescriptorReserve {
   // Gives every held descriptor back to the system.
   void Release() noexcept;
   // Takes descriptors again up to the reserve's size. With none free, it holds fewer, and
-  // the next Refill tries again: a smaller reserve is no failure of the program.
-  void Refill() noexcept;
+  // the next Refill tries again: a smaller reserve is no failure of the program. Returns the
+  // error that kept it from its size (EMFILE at the limit), or 0.
+  int Refill() noexcept;
 
   std::size_t Held() const noexcept { return held_.size(); }
 
@@ -34,6 +36,14 @@ class DescriptorReserve {
   std::size_t size_;
   std::vector<int> held_;
 };
+
+// How many more descriptors the process can open now, counted no further than wanted (each is
+// opened and closed again), and the error met short of that, or 0.
+struct FreeDescriptors {
+  std::size_t count;
+  int error;
+};
+FreeDescriptors CountFreeDescriptors(std::size_t wanted);
 
 // Holds the reserve released for as long as it lives, and refills it afterwards.
 class ReserveReleased {

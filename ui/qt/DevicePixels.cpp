@@ -1,5 +1,6 @@
 #include "ui/qt/DevicePixels.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -10,6 +11,11 @@ namespace {
 constexpr double kBasePixelsPerInch = 96.0;
 
 }  // namespace
+
+void ScaleByPixelsPerInch() {
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
+}
 
 double DevicePixelRatio() {
   const QScreen* screen = QGuiApplication::primaryScreen();

@@ -10,6 +10,13 @@
 // where every window of the program opens.
 namespace ui::qt {
 
+// Called before the application object is made. An X11 screen tells its pixels per inch, which
+// Qt's own scaling would turn into a ratio such as 1.25, at which most device sizes are no whole
+// number of logical pixels: the form would miss its rule by a pixel. With that scaling off the
+// ratio is 1 there, and Qt sizes fonts and the style's lengths by the pixels per inch instead.
+// A Wayland output's whole-number scale is the compositor's and stays: there a form is the
+// nearest size the scale can show. A user's own QT_ENABLE_HIGHDPI_SCALING is kept.
+void ScaleByPixelsPerInch();
 double DevicePixelRatio();
 // The screen's logical pixels per inch, which Qt sizes fonts by, in device pixels.
 double DevicePixelsPerInch();

@@ -5,12 +5,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <memory>
 
+namespace ui::qt {
+
 namespace {
 
+// The C and POSIX locales name no character set of their own: a program started from a bare
+// environment takes UTF-8, so that it sends the bytes a UTF-8 partner expects.
 const char* LocaleEncoding() {
+  const char* locale = std::setlocale(LC_CTYPE, nullptr);
+  if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+    return "UTF-8";
   return nl_langinfo(CODESET);
 }
 
@@ -81,6 +89,13 @@ QString FromEncoding(const AnsiString& text, const char* encoding) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// UTF-8 holds every character; only half of a surrogate pair, which is none, becomes "?".
+QString ThroughEncoding(const QString& text, const char* encoding) {
+  if (IsUtf8(encoding) && text.isValidUtf16())
+    return text;
+  return FromEncoding(ToEncoding(text, encoding), encoding);
+}
+
 AnsiString ToAnsi(const QString& text) {
   return ToEncoding(text, LocaleEncoding());
 }
@@ -88,3 +103,9 @@ AnsiString ToAnsi(const QString& text) {
 QString FromAnsi(const AnsiString& text) {
   return FromEncoding(text, LocaleEncoding());
 }
+
+QString ThroughAnsi(const QString& text) {
+  return ThroughEncoding(text, LocaleEncoding());
+}
+
+}  // namespace ui::qt

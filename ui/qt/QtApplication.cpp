@@ -6,10 +6,13 @@
 #include <QMessageBox>
 #include <QResource>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
-#include "ui/qt/DescriptorReserve.h"
+#include "ui/qt/BackendState.h"
+#include "ui/qt/BoxStyle.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
 #include "ui/qt/ModalBox.h"
@@ -21,26 +24,17 @@
 namespace ui::sys {
 namespace {
 
-// Enough for an error box to come up with no other descriptor free (see DescriptorReserve):
-// the first box keeps one open (the icon theme's cache) and needs one more at a time for its
-// backing store's buffer and the files it reads; twice that leaves a margin.
-constexpr std::size_t kBoxDescriptors = 4;
-
-// Made by StartApplication and ended by EndApplication alone, never by the exit handlers:
-// when the connection to the display breaks, the display's library ends the process with
-// exit() from inside the event loop, and a toolkit torn down there crashes.
-ui::qt::DescriptorReserve* reserve = nullptr;
-QApplication* application = nullptr;
-const char* startedAs = nullptr;
-
 void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) {
   if (QWidget* grabber = QWidget::mouseGrabber())
     grabber->releaseMouse();
-  const ui::qt::ReserveReleased released(*reserve);
-  QString message = FromAnsi(text);
+  const ui::qt::ReserveReleased released(ui::qt::Backend()->reserve);
+  QString message = ui::qt::FromAnsi(text);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(QMessageBox::Critical, FromAnsi(caption), message, QMessageBox::Ok, owner);
+  ui::qt::BoxStyle style;  // outlives the box
+  QMessageBox box(QMessageBox::Critical, ui::qt::FromAnsi(caption), message, QMessageBox::Ok,
+                  owner);
   box.setTextFormat(Qt::PlainText);
+  style.Apply(box);
   const ui::qt::ModalBox modal(box, owner);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -49,20 +43,22 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 }  // namespace
 
 void StartApplication(int argc, char** argv) {
-  reserve = new ui::qt::DescriptorReserve(kBoxDescriptors);
-  startedAs = argc > 0 ? argv[0] : nullptr;
-  application = ui::qt::StartToolkit(argc > 0 ? argv[0] : nullptr).release();
-  QApplication::setWindowIcon(ui::qt::ProgramIcon());
+  ui::qt::BackendState& state = ui::qt::StartBackend(argc > 0 ? argv[0] : nullptr);
+  ui::qt::ScaleByPixelsPerInch();
+  ui::qt::StartToolkit(state);
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
   QCoreApplication::setApplicationName(QGuiApplication::desktopFileName());
+  // A window's title is its caption alone, an empty one too: without a display name, Qt shows
+  // the application's name in place of an empty title, as a box's with an empty caption. With an
+  // empty one it shows an empty title as it is and adds nothing to the others (it appends the
+  // display name only to a title that does not end with it), on X11 and Wayland alike.
+  QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+  QApplication::setWindowIcon(ui::qt::ProgramIcon());
 }
 
 void EndApplication() noexcept {
-  delete application;
-  application = nullptr;
-  delete reserve;
-  reserve = nullptr;
+  ui::qt::EndBackend();
 }
 
 void RunMessageLoop() {
@@ -73,15 +69,31 @@ void ShowErrorBox(const AnsiString& caption, const AnsiString& text, FormPeer* o
   ShowBox(caption, text, WindowOf(owner));
 }
 
+// Before the toolkit has started there is no box to be had: the error is one line on the
+// standard error.
 void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
-  ShowBox(caption, text, nullptr);
+  if (const ui::qt::BackendState* state = ui::qt::Backend(); state && state->application) {
+    ShowBox(caption, text, nullptr);
+    return;
+  }
+  const std::string whole = caption + ": " + text;
+  std::string line;
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    const bool lineBreak = whole.compare(at, 2, "\r\n") == 0;
+    line += lineBreak ? ' ' : whole[at];
+    at += lineBreak ? 1 : 0;
+  }
+  while (!line.empty() && line.back() == ' ')
+    line.pop_back();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 // The name the program was started by, as Linux programs name themselves: a link's own name,
 // not its target's. Only a start with no argv[0] at all falls back to the file itself.
 AnsiString ProgramFileName() {
-  if (startedAs != nullptr && *startedAs != '\0')
-    return startedAs;
+  if (const ui::qt::BackendState* state = ui::qt::Backend(); state && *state->arguments[0] != '\0')
+    return state->arguments[0];
   const QByteArray name = QFile::encodeName(QCoreApplication::applicationFilePath());
   return AnsiString(name.constData(), static_cast<std::size_t>(name.size()));
 }
@@ -95,11 +107,11 @@ std::uintptr_t ModuleAddress(const void* address) {
 }
 
 AnsiString LowerCaseAfterFirst(const AnsiString& text) {
-  const QString characters = FromAnsi(text);
+  const QString characters = ui::qt::FromAnsi(text);
   if (characters.isEmpty())
     return text;
   const qsizetype first = characters.at(0).isHighSurrogate() ? 2 : 1;
-  return ToAnsi(characters.left(first) + characters.mid(first).toLower());
+  return ui::qt::ToAnsi(characters.left(first) + characters.mid(first).toLower());
 }
 
 // Forms scale in device pixels: Qt's logical ones are already scaled by the screen's ratio.
@@ -108,7 +120,7 @@ int ScreenPixelsPerInch() {
 }
 
 int TextHeight(const TFont& font) {
-  return QFontMetrics(ToDeviceQFont(font)).height();
+  return QFontMetrics(ui::qt::ToDeviceQFont(font)).height();
 }
 
 // A resource under /forms named after the class, stored uncompressed so that it is read in place.

@@ -5,6 +5,8 @@
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
 
+namespace ui::qt {
+
 QFont ToDeviceQFont(const TFont& font) {
   QFont result(FromAnsi(font.Name));
   // Qt sizes fonts by the height of their characters, which is what a negative height gives;
@@ -23,3 +25,5 @@ QFont ToWidgetQFont(const TFont& font) {
     result.setPointSizeF(std::abs(font.Height) * 72.0 / ui::qt::DevicePixelsPerInch());
   return result;
 }
+
+}  // namespace ui::qt

@@ -56,7 +56,9 @@ class QtFormPeer : public FormPeer {
     window_.setAttribute(Qt::WA_DeleteOnClose, false);
     window_.setAutoFillBackground(true);
   }
-  void SetCaption(const AnsiString& caption) override { window_.setWindowTitle(FromAnsi(caption)); }
+  void SetCaption(const AnsiString& caption) override {
+    window_.setWindowTitle(ui::qt::FromAnsi(caption));
+  }
   void SetClientSize(int width, int height) override {
     window_.resize(ui::qt::ToLogical(width), ui::qt::ToLogical(height));
   }
@@ -66,7 +68,7 @@ class QtFormPeer : public FormPeer {
     window_.setPalette(palette);
   }
   void SetFont(const TFont& font) override {
-    window_.setFont(ToWidgetQFont(font));
+    window_.setFont(ui::qt::ToWidgetQFont(font));
     QPalette palette = window_.palette();
     palette.setColor(QPalette::WindowText, ToQColor(font.Color, palette));
     window_.setPalette(palette);
@@ -84,8 +86,8 @@ class QtFormPeer : public FormPeer {
 class QtEditPeer : public QtControlPeer<ui::qt::EditWidget, EditPeer> {
  public:
   using QtControlPeer::QtControlPeer;
-  AnsiString Text() const override { return ToAnsi(widget().text()); }
-  void SetText(const AnsiString& text) override { widget().setText(FromAnsi(text)); }
+  AnsiString Text() const override { return ui::qt::ToAnsi(widget().text()); }
+  void SetText(const AnsiString& text) override { widget().setText(ui::qt::FromAnsi(text)); }
   void SetName(const AnsiString& name) override {
     QtControlPeer::SetName(name);
     widget().setAccessibleName(widget().objectName());
@@ -97,7 +99,9 @@ class QtButtonPeer : public QtControlPeer<ui::qt::ButtonWidget, ButtonPeer> {
   QtButtonPeer(FormPeer& parent, std::function<void()> onClick) : QtControlPeer(parent) {
     QObject::connect(&widget(), &QPushButton::clicked, std::move(onClick));
   }
-  void SetCaption(const AnsiString& caption) override { widget().setText(FromAnsi(caption)); }
+  void SetCaption(const AnsiString& caption) override {
+    widget().setText(ui::qt::FromAnsi(caption));
+  }
 };
 
 QWidget* WidgetOf(ControlPeer* peer) {

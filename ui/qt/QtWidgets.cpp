@@ -2,11 +2,17 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QStyleHints>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
+
+#include "ui/qt/Encoding.h"
 
 namespace ui::qt {
 namespace {
@@ -21,75 +27,196 @@ QString FirstLine(const QString& text) {
   return text.left(FirstLineBreak(text));
 }
 
-// The line control would show a line break as a space and hand it on, so that what is sent
-// would differ from what is shown. Every change of the text passes here, whichever way it
-// came; the box never holds a break, so a break in the new text lies in what was just
-// inserted, which ends at the caret: the inserted text keeps its part before the break and
-// the text after the caret stays. The paste commands keep to the first line before they
-// insert, so that the paste stays undoable; this catches every other way in (a drop, an input
-// method, the program's own text).
-class FirstLineOnly : public QValidator {
+// What the box holds of a text put into it: the first line, as the locale's encoding carries it.
+QString Held(const QString& text) {
+  return ThroughAnsi(FirstLine(text));
+}
+
+// The line control would show a line break as a space and hand it on, and would show a
+// character that the encoding cannot hold, which goes out as "?": what is sent would differ
+// from what is shown. Every change of the text passes here, whichever way it came; the box
+// never holds a break, so a break in the new text lies in what was just inserted, which ends at
+// the caret: the inserted text keeps its part before the break and the text after the caret
+// stays. A change made here costs the undo history, so the ways in that the box knows (typing,
+// an input method, the pastes, a drop) put in only what it holds; this catches the others
+// (the program's own text, the accessibility interface).
+class AsSent : public QValidator {
  public:
   using QValidator::QValidator;
 
   State validate(QString& text, int& caret) const override {
-    const qsizetype lineBreak = FirstLineBreak(text);
-    if (lineBreak < 0)
-      return Acceptable;
-    text = text.left(lineBreak) + (caret > lineBreak ? text.mid(caret) : QString());
-    caret = std::min(caret, static_cast<int>(lineBreak));
+    if (const qsizetype lineBreak = FirstLineBreak(text); lineBreak >= 0) {
+      text = text.left(lineBreak) + (caret > lineBreak ? text.mid(caret) : QString());
+      caret = std::min(caret, static_cast<int>(lineBreak));
+    }
+    if (QString held = ThroughAnsi(text); held != text) {
+      caret = static_cast<int>(ThroughAnsi(text.left(caret)).size());
+      text = std::move(held);
+    }
     return Acceptable;
   }
 };
+
+// A menu entry's label with its keys after a tab, as the toolkit's own menu shows them.
+QString WithKeys(const QString& label, QKeySequence::StandardKey keys) {
+  if (!QGuiApplication::styleHints()->showShortcutsInContextMenus())
+    return label;
+  return label + u'\t' + QKeySequence(keys).toString(QKeySequence::NativeText);
+}
+
+QAction* AddEntry(QMenu* menu, const QString& label, const char* icon, bool enabled) {
+  QAction* action = menu->addAction(label);
+  action->setEnabled(enabled);
+  if (const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon)); !themed.isNull())
+    action->setIcon(themed);
+  return action;
+}
 
 }  // namespace
 
 EditWidget::EditWidget(QWidget* parent) : QLineEdit(parent) {
   setMaxLength(std::numeric_limits<int>::max());
   setFrame(true);
-  setValidator(new FirstLineOnly(this));
+  setValidator(new AsSent(this));
 }
 
-// A one-line text is left to the line control's own paste; the first line of a longer one is
-// inserted here, before the validator would have to cut it, which would cost the undo history.
-bool EditWidget::PastedFirstLine(QClipboard::Mode mode) {
+// A clipboard owner may answer one request only, so the clipboard is read once, and the paste
+// inserts what that read gave. A paste that finds no text changes nothing, as on Windows.
+void EditWidget::PasteFrom(QClipboard::Mode mode) {
+  if (isReadOnly())
+    return;
   const QString text = QGuiApplication::clipboard()->text(mode);
-  if (isReadOnly() || FirstLineBreak(text) < 0)
-    return false;
-  insert(FirstLine(text));
-  return true;
+  if (!text.isEmpty())
+    ReplaceSelection(text);
+}
+
+// One undo step, apart from the typing before and after, as the line control's own paste is.
+void EditWidget::ReplaceSelection(const QString& text) {
+  CloseUndoStep();
+  insert(Held(text));
+  CloseUndoStep();
+}
+
+// The line control starts a new undo step when the caret moves, and has no public call that
+// does only that: the caret steps to another place and back, and the selection is set again.
+// An empty box has no other place; clearing it starts a step and changes nothing.
+void EditWidget::CloseUndoStep() {
+  if (text().isEmpty()) {
+    clear();
+    return;
+  }
+  const int caret = cursorPosition();
+  const int start = selectionStart();
+  const int length = selectionLength();
+  setCursorPosition(caret == 0 ? 1 : 0);
+  if (length == 0)
+    setCursorPosition(caret);
+  else if (caret == start)
+    setSelection(start + length, -length);
+  else
+    setSelection(start, length);
 }
 
 void EditWidget::keyPressEvent(QKeyEvent* event) {
-  if (!event->matches(QKeySequence::Paste) || !PastedFirstLine(QClipboard::Clipboard))
+  if (event->matches(QKeySequence::Paste)) {
+    // Ctrl+Shift+Insert, one of the toolkit's X11 paste keys, pastes the selection.
+    const bool selection = event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    PasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    return;
+  }
+  const QString typed = ThroughAnsi(event->text());
+  if (typed == event->text()) {
     QLineEdit::keyPressEvent(event);
+    return;
+  }
+  QKeyEvent held(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                 event->nativeVirtualKey(), event->nativeModifiers(), typed, event->isAutoRepeat(),
+                 static_cast<quint16>(event->count()), event->device());
+  QLineEdit::keyPressEvent(&held);
+  event->setAccepted(held.isAccepted());
+}
+
+void EditWidget::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = ThroughAnsi(event->commitString());
+  if (committed == event->commitString()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent held(event->preeditString(), event->attributes());
+  held.setCommitString(committed, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&held);
+  event->setAccepted(held.isAccepted());
 }
 
 void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
-      FirstLineBreak(QGuiApplication::clipboard()->text(QClipboard::Selection)) >= 0) {
+      !isReadOnly()) {
     deselect();
-    PastedFirstLine(QClipboard::Selection);
+    PasteFrom(QClipboard::Selection);
     return;
   }
   QLineEdit::mouseReleaseEvent(event);
 }
 
-// The standard menu's Paste is known by its shortcut, shown after a tab in its text.
-void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu* menu = createStandardContextMenu();
-  const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-  for (QAction* action : menu->actions()) {
-    if (!pasteKeys.isEmpty() && action->text().endsWith(u'\t' + pasteKeys)) {
-      action->disconnect(this);
-      connect(action, &QAction::triggered, this, [this] {
-        if (!PastedFirstLine(QClipboard::Clipboard))
-          paste();
-      });
-    }
+// The dropped text is read once; the line control's drop then inserts the box's part of it, as
+// one undo step.
+void EditWidget::dropEvent(QDropEvent* event) {
+  const QString dropped = event->mimeData()->text();
+  if (dropped.isNull()) {
+    event->ignore();
+    return;
   }
+  QMimeData held;
+  held.setText(Held(dropped));
+  QDropEvent passed(event->position(), event->possibleActions(), &held, event->buttons(),
+                    event->modifiers(), event->type());
+  passed.setDropAction(event->dropAction());
+  CloseUndoStep();
+  QLineEdit::dropEvent(&passed);
+  CloseUndoStep();
+  if (passed.isAccepted())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = CreateContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
+}
+
+// The toolkit's own menu, with its entries, labels and keys, made here for the sake of its
+// Paste: the toolkit's would read the clipboard once to enable Paste and again to paste. The
+// clipboard is read once, and Paste inserts what that read gave.
+QMenu* EditWidget::CreateContextMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("qt_edit_menu"));
+  const QString clipboard = QGuiApplication::clipboard()->text();
+  const bool editable = !isReadOnly();
+  const bool selected = hasSelectedText();
+  connect(AddEntry(menu, WithKeys(tr("&Undo"), QKeySequence::Undo), "edit-undo",
+                   editable && isUndoAvailable()),
+          &QAction::triggered, this, &QLineEdit::undo);
+  connect(AddEntry(menu, WithKeys(tr("&Redo"), QKeySequence::Redo), "edit-redo",
+                   editable && isRedoAvailable()),
+          &QAction::triggered, this, &QLineEdit::redo);
+  menu->addSeparator();
+  connect(AddEntry(menu, WithKeys(tr("Cu&t"), QKeySequence::Cut), "edit-cut", editable && selected),
+          &QAction::triggered, this, &QLineEdit::cut);
+  connect(AddEntry(menu, WithKeys(tr("&Copy"), QKeySequence::Copy), "edit-copy", selected),
+          &QAction::triggered, this, &QLineEdit::copy);
+  connect(AddEntry(menu, WithKeys(tr("&Paste"), QKeySequence::Paste), "edit-paste",
+                   editable && !clipboard.isEmpty()),
+          &QAction::triggered, this, [this, clipboard] { ReplaceSelection(clipboard); });
+  connect(AddEntry(menu, tr("Delete"), "edit-delete", editable && selected), &QAction::triggered,
+          this, [this] { ReplaceSelection(QString()); });
+  menu->addSeparator();
+  connect(AddEntry(menu, WithKeys(tr("Select All"), QKeySequence::SelectAll), "edit-select-all",
+                   !text().isEmpty() && selectedText().size() != text().size()),
+          &QAction::triggered, this, &QLineEdit::selectAll);
+  return menu;
 }
 
 void EditWidget::focusInEvent(QFocusEvent* event) {

@@ -6,11 +6,16 @@
 
 #include "ui/Backend.h"
 
+class QMenu;
+
 namespace ui::qt {
 
 // A line edit that selects all when it receives the focus, but not when the focus comes from a
-// left mouse press on it or comes back from its own context menu. Being one line, it keeps
-// only the first line of a multi-line text pasted or dropped into it.
+// left mouse press on it or comes back from its own context menu. It holds what a press sends:
+// one line, of characters that the locale's encoding carries. Of a multi-line text pasted or
+// dropped into it, it keeps the first line; a character that the encoding cannot hold shows
+// as the "?" that goes out. Each paste reads the clipboard once, and each paste and each drop
+// is one undo step.
 class EditWidget : public QLineEdit {
  public:
   explicit EditWidget(QWidget* parent);
@@ -18,11 +23,16 @@ class EditWidget : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  bool PastedFirstLine(QClipboard::Mode mode);
+  void PasteFrom(QClipboard::Mode mode);
+  void ReplaceSelection(const QString& text);
+  void CloseUndoStep();
+  QMenu* CreateContextMenu();
 };
 
 // A push button that Enter activates as well as Space, and that arrow keys leave: Right and

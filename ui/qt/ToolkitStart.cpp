@@ -4,25 +4,24 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/ProgramName.h"
+#include "ui/qt/DescriptorReserve.h"
+
 namespace ui::qt {
 namespace {
 
-int argumentCount = 1;
-char* arguments[2] = {nullptr, nullptr};
-
-// A message of the toolkit's, kept while it starts.
-struct HeldMessage {
-  QtMsgType type;
-  std::string file, function, category;
-  int line;
-  QString text;
-};
-
-std::vector<HeldMessage> held;
+// The descriptors the toolkit holds at once while it starts and shows its first window, with
+// a margin: on X11 that peaks at 7, on Wayland at 14 (the compositor's connection, the event
+// threads' wake-ups, the accessibility bus, the graphics libraries and the shell plugins, read
+// one after another). With fewer it fails in ways it cannot report and the program cannot
+// catch: a fatal error of GLib's in the display reader's thread, a crash after a shell plugin
+// it could not load, a window that never comes.
+constexpr std::size_t kToolkitDescriptors = 16;
 
 std::string DisplaysNamed() {
   std::string named;
@@ -34,7 +33,7 @@ std::string DisplaysNamed() {
 }
 
 // Whether the toolkit's messages so far say that it reached no display, on X11 or Wayland.
-bool DisplayUnreachable() {
+bool DisplayUnreachable(const std::vector<HeldMessage>& held) {
   for (const HeldMessage& message : held) {
     if (message.text.startsWith(QLatin1String("could not connect to display")) ||
         message.text.startsWith(QLatin1String("Failed to create wl_display")))
@@ -51,15 +50,27 @@ bool ThreadNotStarted(const QString& text) {
 }
 
 [[noreturn]] void EndStart(const std::string& reason) {
-  const std::string_view path = arguments[0];
-  const std::string name(path.substr(path.find_last_of('/') + 1));
+  const std::string name(WithoutFolder(Backend()->arguments[0]));
   std::fprintf(stderr, "%s: %s\n", name.c_str(), reason.c_str());
   std::fflush(stderr);
   std::_Exit(EXIT_FAILURE);
 }
 
+std::string CannotStart(const std::string& cause) {
+  return "cannot start the user interface (" + cause + ")";
+}
+
 std::string CannotStart(const QString& cause) {
-  return "cannot start the user interface (" + cause.toLocal8Bit().toStdString() + ")";
+  return CannotStart(cause.toLocal8Bit().toStdString());
+}
+
+void RequireFreeDescriptors() {
+  const FreeDescriptors available = CountFreeDescriptors(kToolkitDescriptors);
+  if (available.count < kToolkitDescriptors) {
+    EndStart(CannotStart(std::string(std::strerror(available.error)) + ": " +
+                         std::to_string(kToolkitDescriptors) + " descriptors needed, " +
+                         std::to_string(available.count) + " free"));
+  }
 }
 
 // The toolkit reports a display it cannot open, or a platform it cannot start, with a few
@@ -70,18 +81,17 @@ std::string CannotStart(const QString& cause) {
 // said before giving up (a platform plugin it cannot find, or one that failed to load, as when
 // memory runs out), else the first sentence of the fatal message.
 void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  std::vector<HeldMessage>& held = Backend()->heldMessages;
   if (type != QtFatalMsg) {
     held.push_back({type, context.file ? context.file : "",
                     context.function ? context.function : "",
                     context.category ? context.category : "", context.line, text});
     return;
   }
-  if (DisplayUnreachable())
+  if (DisplayUnreachable(held))
     EndStart("cannot open display (" + DisplaysNamed() + ")");
   EndStart(CannotStart(held.empty() ? text.section(QLatin1Char('.'), 0, 0) : held.back().text));
 }
-
-QtMessageHandler passedOn = nullptr;
 
 // Once started, the toolkit's messages go on as before, but a thread it could not start ends
 // the program with one line rather than leaving it waiting without a window.
@@ -89,10 +99,10 @@ void WatchForThreadsNotStarted(QtMsgType type, const QMessageLogContext& context
                                const QString& text) {
   if (ThreadNotStarted(text))
     EndStart(CannotStart(text));
-  passedOn(type, context, text);
+  Backend()->passedOn(type, context, text);
 }
 
-void PassOnHeldMessages() {
+void PassOnHeldMessages(std::vector<HeldMessage>& held) {
   for (const HeldMessage& message : held) {
     const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                      message.category.c_str());
@@ -103,15 +113,12 @@ void PassOnHeldMessages() {
 
 }  // namespace
 
-std::unique_ptr<QApplication> StartToolkit(char* programName) {
-  static char noName[] = "";
-  arguments[0] = programName != nullptr ? programName : noName;
-  argumentCount = 1;
-  passedOn = qInstallMessageHandler(HoldWhileStarting);
-  auto application = std::make_unique<QApplication>(argumentCount, arguments);
+void StartToolkit(BackendState& state) {
+  RequireFreeDescriptors();
+  state.passedOn = qInstallMessageHandler(HoldWhileStarting);
+  state.application = std::make_unique<QApplication>(state.argumentCount, state.arguments);
   qInstallMessageHandler(WatchForThreadsNotStarted);
-  PassOnHeldMessages();
-  return application;
+  PassOnHeldMessages(state.heldMessages);
 }
 
 }  // namespace ui::qt

@@ -20,7 +20,7 @@
 
 #include <string>
 
-namespace ui::sys {
+namespace ui::win32 {
 
 // The program's module, which holds its resources and registers its window classes.
 inline HINSTANCE Instance() {
@@ -45,4 +45,4 @@ std::basic_string<Char> ModuleFileName(HMODULE module,
   }
 }
 
-}  // namespace ui::sys
+}  // namespace ui::win32

@@ -4,8 +4,8 @@
 #include "core/Exception.h"
 #include "ui/Backend.h"
 #include "ui/win32/Win32Api.h"
-#include "ui/win32/Win32DialogKeys.h"
 #include "ui/win32/Win32Font.h"
+#include "ui/win32/Win32FormKeys.h"
 #include "ui/win32/Win32FormPeer.h"
 
 namespace ui::sys {
@@ -34,7 +34,8 @@ void LoadLibrariesFromTheSystemOnly() {
 
 }  // namespace
 
-// The process is made aware of the system's DPI (system-wide, not per monitor). The forms then
+// The program's manifest makes the process aware of the system's DPI (system-wide, not per
+// monitor) before any window exists, as a run-time call cannot promise. The forms then
 // see the screen's real pixels per inch in ScreenPixelsPerInch and scale their fonts, positions
 // and sizes to it themselves when they are read (TForm::ScaleToScreen), and the text stays
 // sharp. Unaware, the program would be told 96 on a screen of more and then be stretched as a
@@ -42,7 +43,6 @@ void LoadLibrariesFromTheSystemOnly() {
 // when it is read, and does not follow a move to a screen of another DPI.
 void StartApplication(int /*argc*/, char** /*argv*/) {
   LoadLibrariesFromTheSystemOnly();
-  SetProcessDPIAware();
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
@@ -55,7 +55,7 @@ void EndApplication() noexcept {}
 void RunMessageLoop() {
   MSG message{};
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (HandleDialogKey(message))
+    if (win32::HandleDialogKey(message))
       continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
@@ -75,7 +75,7 @@ void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
 }
 
 AnsiString ProgramFileName() {
-  return ModuleFileName(nullptr, GetModuleFileNameA);
+  return win32::ModuleFileName(nullptr, GetModuleFileNameA);
 }
 
 AnsiString LowerCaseAfterFirst(const AnsiString& text) {
@@ -99,7 +99,7 @@ int ScreenPixelsPerInch() {
 // The height of "0" drawn in the font: the font's whole cell, tmHeight.
 int TextHeight(const TFont& font) {
   const HDC screen = GetDC(nullptr);
-  const HFONT gdiFont = CreateGdiFont(font);
+  const HFONT gdiFont = win32::CreateGdiFont(font);
   const HGDIOBJ previous = SelectObject(screen, gdiFont);
   SIZE size{};
   GetTextExtentPoint32A(screen, "0", 1, &size);
@@ -121,7 +121,7 @@ std::string_view FormDescription(std::string_view className) {
   std::string upper(className);
   for (char& character : upper)
     character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-  const HMODULE module = Instance();
+  const HMODULE module = win32::Instance();
   const HRSRC info = FindResourceA(module, upper.c_str(), RT_RCDATA);
   const HGLOBAL loaded = info != nullptr ? LoadResource(module, info) : nullptr;
   const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;

@@ -22,9 +22,10 @@ constexpr UINT_PTR kSubclassId = 1;
 Win32Control::Win32Control(Win32FormPeer& form, const char* windowClass, DWORD style, DWORD exStyle)
     : form_(form) {
   const HWND parent = form.Handle();
-  hwnd_ = CreateWindowExA(
-      exStyle, windowClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.NextControlId())), Instance(), nullptr);
+  hwnd_ = CreateWindowExA(exStyle, windowClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0,
+                          0, 0, 0, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.NextControlId())),
+                          win32::Instance(), nullptr);
   if (hwnd_ == nullptr)
     throw Exception("Error creating window");
   if (!SetWindowSubclass(hwnd_, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {

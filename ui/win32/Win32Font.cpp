@@ -2,7 +2,7 @@
 
 #include "core/Exception.h"
 
-namespace ui::sys {
+namespace ui::win32 {
 
 HFONT CreateGdiFont(const TFont& font) {
   const HFONT created =
@@ -14,4 +14,4 @@ HFONT CreateGdiFont(const TFont& font) {
   return created;
 }
 
-}  // namespace ui::sys
+}  // namespace ui::win32

@@ -47,16 +47,16 @@ Win32FormPeer* Win32FormPeer::FromWindow(HWND hwnd) {
 void Win32FormPeer::RegisterWindowClass(const std::string& name) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExA(Instance(), name.c_str(), &windowClass))
+  if (GetClassInfoExA(win32::Instance(), name.c_str(), &windowClass))
     return;
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = &WindowProc;
-  windowClass.hInstance = Instance();
-  windowClass.hIcon = LoadIconA(Instance(), "MAINICON");
+  windowClass.hInstance = win32::Instance();
+  windowClass.hIcon = LoadIconA(win32::Instance(), "MAINICON");
   if (windowClass.hIcon == nullptr)
     windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
   // The small icon from the 16-pixel image rather than the large one shrunk.
-  windowClass.hIconSm = static_cast<HICON>(LoadImageA(Instance(), "MAINICON", IMAGE_ICON,
+  windowClass.hIconSm = static_cast<HICON>(LoadImageA(win32::Instance(), "MAINICON", IMAGE_ICON,
                                                       GetSystemMetrics(SM_CXSMICON),
                                                       GetSystemMetrics(SM_CYSMICON), 0));
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -81,7 +81,7 @@ HWND Win32FormPeer::Handle() {
   // before CreateWindowExA returns.
   const HWND created = CreateWindowExA(
       exStyle, className.c_str(), "", style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-      frame.bottom - frame.top, nullptr, nullptr, Instance(), this);
+      frame.bottom - frame.top, nullptr, nullptr, win32::Instance(), this);
   if (created == nullptr || hwnd_ != created)
     throw Exception("Error creating window");
   return hwnd_;
@@ -131,7 +131,7 @@ void Win32FormPeer::SetColor(TColor color) {
 }
 
 void Win32FormPeer::SetFont(const TFont& font) {
-  const HFONT next = CreateGdiFont(font);
+  const HFONT next = win32::CreateGdiFont(font);
   for (Win32Control* control : controls_)
     SendMessageA(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(next), TRUE);
   if (font_ != nullptr)

@@ -9,7 +9,7 @@
 
 // The form is a top-level window of its own registered class, named after the form's class
 // (TForm1). Keyboard navigation is done in the message loop, as a dialog box's would be (see
-// HandleKey, in Win32DialogKeys.cpp).
+// HandleKey, in Win32FormKeys.cpp).
 
 namespace ui::sys {
 

@@ -44,7 +44,7 @@ std::optional<std::uintptr_t> ImageBaseIn(const unsigned char* headers, std::siz
 // From the module's file, as the linker wrote it: a loader that moves an image may write the
 // actual base into the headers it maps.
 std::optional<std::uintptr_t> PreferredBaseInFile(HMODULE module) {
-  const std::wstring name = ModuleFileName(module, GetModuleFileNameW);
+  const std::wstring name = win32::ModuleFileName(module, GetModuleFileNameW);
   if (name.empty())
     return std::nullopt;
   const File file(CreateFileW(name.c_str(), GENERIC_READ,

@@ -1,10 +1,33 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "tests/app/qt/Form1Fixture.h"
+#include "tests/ui/qt/ScopedLocale.h"
 
 namespace {
+
+enum class PastePath { CtrlV, ShiftInsert, Menu, Drop, Typed, InputMethod, OtherInsert };
+
+std::string NameOf(PastePath path) {
+  constexpr const char* names[] = {"CtrlV", "ShiftInsert", "Menu",       "Drop",
+                                   "Typed", "InputMethod", "OtherInsert"};
+  return names[static_cast<int>(path)];
+}
+
+using PathAndText = std::tuple<PastePath, const char*>;
+
+// A test's name from its path and a text of letters and line breaks.
+std::string NameOf(const PathAndText& row) {
+  std::string text = std::get<1>(row);
+  std::replace(text.begin(), text.end(), '\n', '_');
+  return NameOf(std::get<0>(row)) + "_" + text;
+}
 
 class EditBox : public Form1Test {
  protected:
@@ -28,6 +51,61 @@ class EditBox : public Form1Test {
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
   }
+  // Pastes what the clipboard holds.
+  void Paste(PastePath path) {
+    switch (path) {
+      case PastePath::CtrlV:
+        Key(Qt::Key_V, Qt::ControlModifier);
+        return;
+      case PastePath::ShiftInsert:
+        Key(Qt::Key_Insert, Qt::ShiftModifier);
+        return;
+      case PastePath::Menu:
+        ChooseFromContextMenu("Paste");
+        return;
+      default:
+        FAIL() << "no paste command";
+    }
+  }
+  // Puts the text in at the caret or over the selection: typed, committed by an input method,
+  // pasted from the clipboard, dropped there, or inserted by the program's own call.
+  void PutIn(PastePath path, const QString& text) {
+    switch (path) {
+      case PastePath::Typed:
+        for (const QChar character : text)
+          QTest::sendKeyEvent(QTest::Click, edit_, Qt::Key_unknown, character, Qt::NoModifier);
+        return;
+      case PastePath::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(edit_, &commit);
+        return;
+      }
+      case PastePath::Drop:
+        DropAt(edit_->cursorPosition(), text);
+        return;
+      case PastePath::OtherInsert:
+        edit_->insert(text);
+        return;
+      default:
+        QGuiApplication::clipboard()->setText(text);
+        Paste(path);
+    }
+  }
+  // A drag that enters the box, moves to the position and drops there.
+  void DropAt(int position, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = PointAtCaretPosition(position);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit_, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit_, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit_, &drop);
+    EXPECT_TRUE(enter.isAccepted() && drop.isAccepted());
+  }
+  std::string Shown() const { return edit_->text().toStdString(); }
   void SetTextAndSelection(const QString& text, int start, int length) {
     edit_->setText(text);
     if (length == 0)
@@ -71,9 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuChoice{"CopyTheSelection", "Copy", 1, 2, "", "abcd", "bc"}),
     [](const auto& info) { return info.param.name; });
 
-// Any other way in (a drop, an input method) inserts as QLineEdit::insert does.
-enum class PastePath { CtrlV, ShiftInsert, Menu, OtherInsert };
-
 struct Pasted {
   const char* name;
   PastePath path;
@@ -86,33 +161,13 @@ void PrintTo(const Pasted& pasted, std::ostream* out) {
   *out << pasted.name;
 }
 
-class MultiLinePaste : public EditBox, public testing::WithParamInterface<Pasted> {
- protected:
-  void Paste(PastePath path, const QString& text) {
-    switch (path) {
-      case PastePath::CtrlV:
-      case PastePath::ShiftInsert:
-      case PastePath::Menu:
-        QGuiApplication::clipboard()->setText(text);
-        if (path == PastePath::CtrlV)
-          Key(Qt::Key_V, Qt::ControlModifier);
-        else if (path == PastePath::ShiftInsert)
-          Key(Qt::Key_Insert, Qt::ShiftModifier);
-        else
-          ChooseFromContextMenu("Paste");
-        return;
-      case PastePath::OtherInsert:
-        edit_->insert(text);
-        return;
-    }
-  }
-};
+class MultiLinePaste : public EditBox, public testing::WithParamInterface<Pasted> {};
 
 // A one-line box keeps the first line of a multi-line text, however it comes in, so that what
 // it shows is what a press sends.
 TEST_P(MultiLinePaste, KeepsTheFirstLineAndSendsWhatItShows) {
   SetTextAndSelection("abcd", 2, 0);
-  Paste(GetParam().path, GetParam().pasted);
+  PutIn(GetParam().path, GetParam().pasted);
   EXPECT_EQ(edit_->text(), GetParam().shown);
   EXPECT_EQ(edit_->cursorPosition(), GetParam().caret);
   QTest::mouseClick(button_, Qt::LeftButton);
@@ -131,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Pasted{"CtrlVOneLine", PastePath::CtrlV, "one", "abonecd", 5},
                     Pasted{"ShiftInsert", PastePath::ShiftInsert, "x\ny", "abxcd", 3},
                     Pasted{"MenuPaste", PastePath::Menu, "x\ny", "abxcd", 3},
+                    Pasted{"Drop", PastePath::Drop, "x\ny", "abxcd", 3},
                     Pasted{"OtherInsert", PastePath::OtherInsert, "x\r\ny", "abxcd", 3}),
     [](const auto& info) { return info.param.name; });
 
@@ -142,5 +198,134 @@ TEST_F(EditBox, APasteOverASelectionReplacesItWithTheFirstLine) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(edit_->text(), "abcd") << "the paste can be undone";
 }
+
+// A clipboard owner that answers the first request for its text only, as one that hands a
+// single text to a program does (xclip -loops 1, wl-copy --paste-once).
+class ServedOnce : public QMimeData {
+ public:
+  explicit ServedOnce(QString text) : text_(std::move(text)) {}
+  bool hasFormat(const QString& format) const override { return format == Plain(); }
+  QStringList formats() const override { return {Plain()}; }
+
+ protected:
+  QVariant retrieveData(const QString& format, QMetaType /*type*/) const override {
+    if (format != Plain() || served_)
+      return {};
+    served_ = true;
+    return text_;
+  }
+
+ private:
+  static QString Plain() { return QStringLiteral("text/plain"); }
+  QString text_;
+  mutable bool served_ = false;
+};
+
+class OneAnswer : public EditBox, public testing::WithParamInterface<PathAndText> {};
+
+TEST_P(OneAnswer, IsWhatThePasteInserts) {
+  const auto [path, served] = GetParam();
+  SetTextAndSelection("abcd", 1, 2);
+  QGuiApplication::clipboard()->setMimeData(new ServedOnce(served));
+  Paste(path);
+  EXPECT_EQ(Shown(), "aXd");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OneAnswer,
+                         testing::Combine(testing::Values(PastePath::CtrlV, PastePath::ShiftInsert,
+                                                          PastePath::Menu),
+                                          testing::Values("X", "X\nY")),
+                         [](const auto& info) { return NameOf(info.param); });
+
+// As a Windows edit control, a paste that finds no text keeps the selection.
+class NoText : public EditBox, public testing::WithParamInterface<PathAndText> {};
+
+TEST_P(NoText, ChangesNothing) {
+  const auto [path, clipboard] = GetParam();
+  SetTextAndSelection("abcd", 1, 2);
+  if (clipboard == std::string("empty"))
+    QGuiApplication::clipboard()->clear();
+  else if (clipboard == std::string("image"))
+    QGuiApplication::clipboard()->setImage(QImage(2, 2, QImage::Format_RGB32));
+  else
+    QGuiApplication::clipboard()->setText("");
+  Paste(path);
+  EXPECT_EQ(Shown(), "abcd");
+  EXPECT_EQ(edit_->selectedText().toStdString(), "bc");
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboards, NoText,
+                         testing::Combine(testing::Values(PastePath::CtrlV, PastePath::ShiftInsert),
+                                          testing::Values("empty", "image", "emptyText")),
+                         [](const auto& info) { return NameOf(info.param); });
+
+class PasteUndo : public EditBox, public testing::WithParamInterface<PastePath> {};
+
+// Each paste and each drop is one step of the undo history, as the line control's own paste is:
+// Ctrl+Z takes back the last one alone, never the typing or the paste before it.
+TEST_P(PasteUndo, TakesBackOnePasteAtATime) {
+  QTest::keyClicks(edit_, "ab");
+  for (const char* text : {"first\nsecond", "x\ny", "one"})
+    PutIn(GetParam(), text);
+  EXPECT_EQ(Shown(), "abfirstxone");
+  for (const char* before : {"abfirstx", "abfirst", "ab"}) {
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Shown(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PasteUndo,
+                         testing::Values(PastePath::CtrlV, PastePath::ShiftInsert, PastePath::Menu,
+                                         PastePath::Drop),
+                         [](const auto& info) { return NameOf(info.param); });
+
+struct InLocale {
+  const char* name;
+  const char* locale;
+  PastePath path;
+  const char* text;
+  const char* shown;
+  std::string sent;
+};
+
+void PrintTo(const InLocale& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LocaleText : public EditBox, public testing::WithParamInterface<InLocale> {};
+
+// The box holds what the locale's encoding carries: a character it cannot hold shows as the "?"
+// that a press sends, and the change stays one undo step.
+TEST_P(LocaleText, ShowsWhatIsSent) {
+  const InLocale& row = GetParam();
+  const ScopedLocale locale(row.locale);
+  SetTextAndSelection("ab", 2, 0);
+  PutIn(row.path, QString::fromUtf8(row.text));
+  EXPECT_EQ(Shown(), row.shown);
+  QTest::mouseClick(button_, Qt::LeftButton);
+  const auto datagram = Received();
+  ASSERT_TRUE(datagram);
+  EXPECT_EQ(datagram->payload, row.sent);
+  edit_->setFocus();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Shown(), "ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LocaleText,
+    testing::Values(
+        InLocale{"TypedInC", "C", PastePath::Typed, "\xC3\xA9", "ab\xC3\xA9", "ab\xC3\xA9"},
+        InLocale{"PastedInPosix", "POSIX", PastePath::CtrlV, "\xE2\x82\xAC", "ab\xE2\x82\xAC",
+                 "ab\xE2\x82\xAC"},
+        InLocale{"TypedInEucJp", "ja_JP.EUC-JP", PastePath::Typed, "x\xE2\x82\xAC\xE6\x97\xA5",
+                 "abx?\xE6\x97\xA5", "abx?\xC6\xFC"},
+        InLocale{"PastedInEucJp", "ja_JP.EUC-JP", PastePath::CtrlV, "\xE2\x82\xAC\nz", "ab?",
+                 "ab?"},
+        InLocale{"MenuPastedInEucJp", "ja_JP.EUC-JP", PastePath::Menu, "\xE2\x82\xAC", "ab?",
+                 "ab?"},
+        InLocale{"InputMethodInEucJp", "ja_JP.EUC-JP", PastePath::InputMethod,
+                 "\xE2\x82\xAC\xE6\x97\xA5", "ab?\xE6\x97\xA5", "ab?\xC6\xFC"},
+        InLocale{"DroppedInEucJp", "ja_JP.EUC-JP", PastePath::Drop, "\xE2\x82\xAC", "ab?", "ab?"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

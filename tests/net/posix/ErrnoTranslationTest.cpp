@@ -3,8 +3,10 @@
 
 #include <cerrno>
 
+#include "net/IdException.h"
 #include "net/posix/ErrnoTranslation.h"
 
+namespace net::posix {
 namespace {
 
 TEST(ErrnoTranslation, MapsToTheSocketCodeOfTheSameMeaning) {
@@ -17,8 +19,11 @@ TEST(ErrnoTranslation, MapsToTheSocketCodeOfTheSameMeaning) {
     EXPECT_EQ(SocketErrorFromErrno(error), code) << error;
 }
 
-TEST(ErrnoTranslation, AnErrnoWithoutCounterpartPassesThrough) {
-  EXPECT_EQ(SocketErrorFromErrno(EISDIR), EISDIR);
+TEST(ErrnoTranslation, AnErrnoWithoutCounterpartIsNegatedAndShownAsUnknown) {
+  EXPECT_EQ(SocketErrorFromErrno(EISDIR), -EISDIR);
+  EXPECT_EQ(SocketErrorFromEai(EAI_SYSTEM, EISDIR), -EISDIR);
+  EXPECT_EQ(EIdSocketError(SocketErrorFromErrno(EISDIR)).Message(),
+            "Socket Error # -21\r\nUnknown system error -21.");
 }
 
 TEST(ErrnoTranslation, LookupFailures) {
@@ -30,3 +35,4 @@ TEST(ErrnoTranslation, LookupFailures) {
 }
 
 }  // namespace
+}  // namespace net::posix

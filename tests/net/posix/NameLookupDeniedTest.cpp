@@ -14,20 +14,19 @@ TEST(NameLookupDenied, TheSystemResolverAnswersNoName) {
       << "the name lookup is not denied";
 }
 
-// Neither "localhost" in some case nor four decimal numbers from 0 to 255 between dots.
-class NameLookupDeniedHost : public testing::TestWithParam<const char*> {};
-
-TEST_P(NameLookupDeniedHost, AnyOtherHostIsLookedUpByName) {
-  try {
-    ResolveHost(GetParam(), Id_IPv4);
-    FAIL() << "taken for a dotted IPv4 address";
-  } catch (const EIdSocketError& error) {
-    EXPECT_EQ(error.LastError(), 11001) << "the denied lookup's answer";
+// Neither "localhost" in some case nor four decimal numbers from 0 to 255 between dots: a
+// trailing dot makes a name, even of an address.
+TEST(NameLookupDenied, AnyOtherHostIsLookedUpByName) {
+  for (const char* host : {"1.2.3.4.5", "1.2.3", "256.0.0.1", "1..2.3", " 1.2.3.4", "1.2.3.4 ",
+                           "0001.2.3.4", "1.2.3.+4", "localhost.", "127.0.0.1."}) {
+    SCOPED_TRACE(host);
+    try {
+      ResolveHost(host, Id_IPv4);
+      ADD_FAILURE() << "taken for a dotted IPv4 address";
+    } catch (const EIdSocketError& error) {
+      EXPECT_EQ(error.LastError(), 11001) << "the denied lookup's answer";
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Hosts, NameLookupDeniedHost,
-                         testing::Values("1.2.3.4.5", "1.2.3", "256.0.0.1", "1..2.3", " 1.2.3.4",
-                                         "1.2.3.4 ", "0001.2.3.4", "1.2.3.+4", "localhost."));
 
 }  // namespace

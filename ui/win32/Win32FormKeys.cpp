@@ -1,4 +1,4 @@
-#include "ui/win32/Win32DialogKeys.h"
+#include "ui/win32/Win32FormKeys.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -64,11 +64,15 @@ bool Win32FormPeer::HandleKey(const MSG& message) {
   }
 }
 
+}  // namespace ui::sys
+
+namespace ui::win32 {
+
 bool HandleDialogKey(const MSG& message) {
   if (message.hwnd == nullptr)
     return false;
-  Win32FormPeer* form = Win32FormPeer::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
+  sys::Win32FormPeer* form = sys::Win32FormPeer::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
   return form != nullptr && form->HandleKey(message);
 }
 
-}  // namespace ui::sys
+}  // namespace ui::win32

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QtMessageHandler>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/qt/DescriptorReserve.h"
+
+namespace ui::qt {
+
+// A message of the toolkit's, kept while it starts.
+struct HeldMessage {
+  QtMsgType type;
+  std::string file, function, category;
+  int line;
+  QString text;
+};
+
+// All that the Qt backend holds while the application runs. StartBackend makes it, first of
+// all, and EndBackend ends it; in between Backend() reaches it.
+struct BackendState {
+  explicit BackendState(char* programName);
+  ~BackendState();
+  BackendState(const BackendState&) = delete;
+  BackendState& operator=(const BackendState&) = delete;
+
+  // Held back for the error boxes, taken first so that it holds the lowest numbers.
+  DescriptorReserve reserve;
+  // The toolkit's command line, which must outlive its application: the name the program was
+  // started by (empty for none), and no option.
+  int argumentCount = 1;
+  char* arguments[2];
+  // The toolkit's messages while it starts, and the handler that takes them once it has.
+  std::vector<HeldMessage> heldMessages;
+  QtMessageHandler passedOn = nullptr;
+  std::unique_ptr<QApplication> application;
+};
+
+BackendState& StartBackend(char* programName);
+void EndBackend() noexcept;
+// The backend's state between StartBackend and EndBackend, otherwise null.
+BackendState* Backend() noexcept;
+
+}  // namespace ui::qt
