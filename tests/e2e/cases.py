@@ -662,10 +662,15 @@ CASES = {
     # primary_selection event), so only a focused window of the tests' own could hold one.
     "middle_click_pastes_the_first_line_at_the_pointer":
         Case(middle_click_pastes_the_first_line_at_the_pointer, (*X11, "wayland", "gnome")),
+    # Not on mutter-x11: mutter asks every new owner of the X clipboard for its text itself, to
+    # keep the selection for its own clients, and so takes the one answer of such an owner. Nor,
+    # for the paste by a middle click among its ways, on kwin (no primary selection, as above).
     "a_paste_from_an_owner_that_answers_once_inserts_its_text":
-        Case(a_paste_from_an_owner_that_answers_once_inserts_its_text, LINUX),
+        Case(a_paste_from_an_owner_that_answers_once_inserts_its_text,
+             tuple(t for t in LINUX if t not in ("mutter-x11", "kwin"))),
     "an_oversize_text_from_an_owner_that_answers_once_shows_the_error":
-        Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error, LINUX),
+        Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error,
+             tuple(t for t in LINUX if t != "mutter-x11")),
     "a_paste_that_finds_no_text_changes_nothing": Case(a_paste_that_finds_no_text_changes_nothing,
                                                        LINUX),
     # In the C locale the toolkit on X11 types no character that xdotool has to map to a key

@@ -29,6 +29,9 @@ KEYS = {
 }
 SHIFTED = dict(zip('!@#$%^&*()_+{}:"~|<>?', "1234567890-=[];'`\\,./"))
 MODIFIERS = {"shift": 42, "ctrl": 29, "control": 29, "alt": 56, "super": 125}
+# The characters that the cases type on another layout, by the evdev codes of their keys there;
+# that layout's other characters sit elsewhere than on a US keyboard, and are not typed.
+LAYOUT_CHARACTERS = {"fr": {"é": 3}}
 # Prints the borders of the window UUID: its frame against its surface.
 BORDERS_SCRIPT = """\
 for (const window of workspace.clientList()) {
@@ -43,10 +46,15 @@ for (const window of workspace.clientList()) {
 BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}  # BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
 
 
-def key_codes(name):
-    """(modifier codes, key code) of a key named as xdotool or a typed character names it."""
+def key_codes(name, layout="us"):
+    """(modifier codes, key code) of a key named as xdotool or a typed character names it, on
+    the keyboard layout."""
     *modifiers, key = name.split("+") if len(name) > 1 else [name]
     codes = [MODIFIERS[modifier.lower()] for modifier in modifiers]
+    if len(key) == 1 and layout != "us":
+        characters = LAYOUT_CHARACTERS.get(layout, {})
+        expect(key in characters, f"no key for {key!r} known on the {layout} layout")
+        return codes, characters[key]
     if key == "ISO_Left_Tab":
         return [*codes, MODIFIERS["shift"]], KEYS["Tab"]
     if len(key) == 1 and (key.isupper() or key in SHIFTED):
@@ -183,7 +191,7 @@ class KWinDesktop(WaylandDesktop):
     def key(self, *keys):
         words = []
         for key in keys:
-            modifiers, code = key_codes(key)
+            modifiers, code = key_codes(key, self.layout)
             words += [f"+{modifier}" for modifier in modifiers]
             words += [f"+{code}", f"-{code}"]
             words += [f"-{modifier}" for modifier in reversed(modifiers)]
