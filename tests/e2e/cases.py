@@ -276,7 +276,7 @@ def right_press_into_the_unfocused_box_selects_all(session):
     desktop.type("abc")
     desktop.key("Tab")
     session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
-    desktop.key("Escape")
+    session.choose_menu_item("nothing")
     desktop.type("d")
     press_button(desktop)
     expect_sent(session, b"d", "datagram after a right press in the box and typing")

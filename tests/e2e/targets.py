@@ -45,7 +45,9 @@ class LinuxTarget(Session):
     ADDRESS_DIGITS = 16
     # The keys that choose an item of the box's context menu. Qt's Delete has no mnemonic: it
     # is the item above the last one, Select All, which is enabled while not all is selected.
-    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("Up", "Up", "Return")}
+    # "nothing" closes the menu, choosing none of its items.
+    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("Up", "Up", "Return"),
+                 "nothing": ("Escape",)}
 
     def program_env(self):
         env = dict(self.desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -177,7 +179,7 @@ class WineTarget(Session):
     NO_DESCRIPTOR_MESSAGES = (socket_error(10022, "Invalid argument."),
                               socket_error(10024, "Too many open files."))
     ADDRESS_DIGITS = 8
-    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("d",)}
+    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("d",), "nothing": ("Escape",)}
 
     def __init__(self, arguments, work, case):
         source = wine_prefix.prepared_prefix(arguments.output, self.arch)
