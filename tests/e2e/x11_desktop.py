@@ -91,6 +91,12 @@ class X11Desktop(Desktop):
         probe = self.start(["xmessage", "-name", "udpline-probe", "probe"], "probe.log")
 
         def closed():
+            # A window mapped while the window manager was still starting is taken over as
+            # one that was there before it, and given no focus: Alt+F4 would close nothing.
+            found = self.tool("xdotool", "search", "--classname", "^udpline-probe$",
+                              check=False).stdout.split()
+            for window in found:
+                self.tool("xdotool", "windowactivate", window, check=False)
             self.key("alt+F4")
             try:
                 return poll(lambda: probe.poll() is not None, "the probe window to close",
