@@ -55,6 +55,7 @@ class WaylandDesktop(Desktop):
         self.scale = dpi / 96
         self.seat = None
         self.primary_owner = None
+        self.once_owners = {}  # the last owner of each selection that answers once
         self.user = test_user() if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
         # Socket paths are short (108 bytes), and a case's folder may be deep: the runtime
         # folder is one of the system's temporary ones.
@@ -208,6 +209,10 @@ class WaylandDesktop(Desktop):
         """Holds the bytes in a selection for one paste only, as wl-copy --paste-once does, as a
         text unless another kind (a MIME type) is named; returns the owner's process."""
         primary = ["--primary"] if selection == "primary" else []
+        # The last one may not have ended yet after its answer, and its offer would then pass
+        # for the new owner's: it ends first, as a new owner replaces it anyway.
+        if selection in self.once_owners:
+            stop(self.once_owners[selection])
         owner = self.start(["wl-copy", "--foreground", "--paste-once", *primary,
                             *(["--type", kind] if kind else [])], "wl-copy-once.log",
                            stdin=subprocess.PIPE)
@@ -215,6 +220,7 @@ class WaylandDesktop(Desktop):
         owner.stdin.close()
         poll(lambda: self._paste_types(*primary) or owner.poll() is not None,
              "wl-copy to hold the selection")
+        self.once_owners[selection] = owner
         return owner
 
     def clipboard_text(self):
