@@ -671,8 +671,11 @@ CASES = {
     "an_oversize_text_from_an_owner_that_answers_once_shows_the_error":
         Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error,
              tuple(t for t in LINUX if t != "mutter-x11")),
-    "a_paste_that_finds_no_text_changes_nothing": Case(a_paste_that_finds_no_text_changes_nothing,
-                                                       LINUX),
+    # Not on mutter-x11: mutter keeps the clipboard's text when its owner goes and holds it in
+    # the owner's place, so a clipboard whose owner is gone does not go empty there.
+    "a_paste_that_finds_no_text_changes_nothing":
+        Case(a_paste_that_finds_no_text_changes_nothing,
+             tuple(t for t in LINUX if t != "mutter-x11")),
     # In the C locale the toolkit on X11 types no character that xdotool has to map to a key
     # of its own: a French keyboard has "é" on a key.
     "a_bare_environment_sends_utf_8": Case(a_bare_environment_sends_utf_8, LINUX, layout="fr"),
@@ -692,9 +695,9 @@ CASES = {
     "main_window_takes_no_close_while_the_error_box_is_open":
         Case(main_window_takes_no_close_while_the_error_box_is_open,
              ("x11", "xfwm4", "mutter-x11", "kwin", "gnome")),
-    # Not yet on kwin, an open fault: now and then KWin leaves the minimized box minimized when
-    # the program asks to activate it right after its owner's activation (about one run in
-    # four on a loaded machine), so the box never takes the keys back.
+    # Not yet on kwin, an open fault: now and then (about one run in four on a loaded machine)
+    # the minimized box stays minimized after its owner's activation there, and never takes
+    # the keys back.
     "minimized_error_box_comes_back_with_the_main_window":
         Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "gnome")),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
