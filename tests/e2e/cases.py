@@ -10,7 +10,9 @@ import signal
 from checks import Failure, expect, expect_equal, poll, run, stop
 from session import skip
 
-LINUX = ("x11", "wayland")
+X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
+WAYLAND = ("wayland", "kwin", "gnome")
+LINUX = (*X11, *WAYLAND)
 WINDOWS = ("wine32", "wine64")
 ALL = LINUX + WINDOWS
 
@@ -274,7 +276,7 @@ def right_press_into_the_unfocused_box_selects_all(session):
     desktop.type("abc")
     desktop.key("Tab")
     session.open_context_menu(program, *IN_THE_BOX_AFTER_THE_TEXT)
-    desktop.key("Escape")
+    session.choose_menu_item("nothing")
     desktop.type("d")
     press_button(desktop)
     expect_sent(session, b"d", "datagram after a right press in the box and typing")
@@ -320,6 +322,57 @@ def oversize_text_fails_and_the_next_command_reuses_the_socket(session):
     expect_equal(payload, b"y" * MAX_DATAGRAM, "datagram after the failure")
     expect_equal(port, failed_port, "source port: that of the failed command's socket")
     poll(lambda: not program.udp_sockets(), "the socket to close")
+
+
+def open_error_box(session):
+    """The program with its "Package Size Too Big." box open."""
+    program = session.started()
+    session.desktop.paste("x" * 70000)
+    press_button(session.desktop)
+    return program, program.message_box("udpline")
+
+
+def error_box_takes_the_keys_back_after_a_click_on_the_main_window(session):
+    """A click on the blocked main window, which the desktop may activate: Enter then still
+    closes the box."""
+    program, _ = open_error_box(session)
+    session.desktop.click(program.window, *ON_THE_BUTTON)
+    program.message_box("udpline").press_ok()  # once the box has the keyboard again
+    program.wait_for_focus()
+
+
+def main_window_takes_no_close_while_the_error_box_is_open(session):
+    """A click on the main window, then the desktop's close: the program goes on, and once
+    its box is gone the main window sends."""
+    program, box = open_error_box(session)
+    desktop = session.desktop
+    desktop.click(program.window, *ON_THE_BUTTON)
+    desktop.key("alt+F4")
+    try:
+        code = program.exit_code(timeout=1)
+    except Failure:
+        code = None  # still running, as it should
+    expect(code is None, f"the program exited with {code} while its error box was open")
+    if desktop.visible(box.window):  # where the close went to the box, it is closed now
+        box.press_ok()
+    program.wait_for_focus()
+    desktop.key("shift+Tab")
+    desktop.type("after")
+    press_button(desktop)
+    expect_sent(session, b"after", "datagram after the box")
+
+
+def minimized_error_box_comes_back_with_the_main_window(session):
+    """Where the desktop lets the box be minimized, it comes back, with the keys, once the main
+    window is activated (as from the taskbar): a main window whose box is gone takes no input.
+    The box's own title bar has no minimize button, but a desktop may offer to all the same."""
+    program, box = open_error_box(session)
+    desktop = session.desktop
+    if "minimize" in desktop.window_actions(box.window):
+        desktop.minimize(box.window)
+        desktop.activate(program.window)
+    program.message_box("udpline").press_ok()  # once the box is back and has the keyboard
+    program.wait_for_focus()
 
 
 def descriptor_limits(session, program, limits=None):
@@ -599,16 +652,30 @@ CASES = {
         Case(right_press_into_the_unfocused_box_selects_all),
     "context_menu_paste_inserts_at_the_caret": Case(context_menu_paste_inserts_at_the_caret),
     "context_menu_delete_removes_the_selection": Case(context_menu_delete_removes_the_selection),
-    "context_menu_copy_copies_the_selection": Case(context_menu_copy_copies_the_selection),
+    # Not on kwin yet, an open fault: KWin takes the keyboard from the window while its menu is
+    # open and gives it back after the menu has closed, which the box takes for an arrival by
+    # window activation and selects all it holds; the keys that follow then act on all of it.
+    "context_menu_copy_copies_the_selection":
+        Case(context_menu_copy_copies_the_selection, tuple(t for t in ALL if t != "kwin")),
     "pasted_line_breaks_keep_the_first_line": Case(pasted_line_breaks_keep_the_first_line),
+    # Not on kwin: KWin 5.27's data control offers no primary selection (it sends no
+    # primary_selection event), so only a focused window of the tests' own could hold one.
     "middle_click_pastes_the_first_line_at_the_pointer":
-        Case(middle_click_pastes_the_first_line_at_the_pointer, LINUX),
+        Case(middle_click_pastes_the_first_line_at_the_pointer, (*X11, "wayland", "gnome")),
+    # Not on mutter-x11: mutter asks every new owner of the X clipboard for its text itself, to
+    # keep the selection for its own clients, and so takes the one answer of such an owner. Nor,
+    # for the paste by a middle click among its ways, on kwin (no primary selection, as above).
     "a_paste_from_an_owner_that_answers_once_inserts_its_text":
-        Case(a_paste_from_an_owner_that_answers_once_inserts_its_text, LINUX),
+        Case(a_paste_from_an_owner_that_answers_once_inserts_its_text,
+             tuple(t for t in LINUX if t not in ("mutter-x11", "kwin"))),
     "an_oversize_text_from_an_owner_that_answers_once_shows_the_error":
-        Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error, LINUX),
-    "a_paste_that_finds_no_text_changes_nothing": Case(a_paste_that_finds_no_text_changes_nothing,
-                                                       LINUX),
+        Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error,
+             tuple(t for t in LINUX if t != "mutter-x11")),
+    # Not on mutter-x11: mutter keeps the clipboard's text when its owner goes and holds it in
+    # the owner's place, so a clipboard whose owner is gone does not go empty there.
+    "a_paste_that_finds_no_text_changes_nothing":
+        Case(a_paste_that_finds_no_text_changes_nothing,
+             tuple(t for t in LINUX if t != "mutter-x11")),
     # In the C locale the toolkit on X11 types no character that xdotool has to map to a key
     # of its own: a French keyboard has "é" on a key.
     "a_bare_environment_sends_utf_8": Case(a_bare_environment_sends_utf_8, LINUX, layout="fr"),
@@ -618,6 +685,21 @@ CASES = {
         Case(one_socket_from_start_up_then_one_per_command),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
+    # Not on sway: a click on a window that another one blocks does not move the focus there,
+    # and it has no minimized state for a window to take. Not yet on kwin-x11 and gnome, an
+    # open fault: there a click on the blocked main window keeps the keyboard in it, and the
+    # box's activation that the program asks for in return is not granted.
+    "error_box_takes_the_keys_back_after_a_click_on_the_main_window":
+        Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window,
+             ("x11", "xfwm4", "mutter-x11", "kwin")),
+    "main_window_takes_no_close_while_the_error_box_is_open":
+        Case(main_window_takes_no_close_while_the_error_box_is_open,
+             ("x11", "xfwm4", "mutter-x11", "kwin", "gnome")),
+    # Not yet on kwin, an open fault: now and then (about one run in four on a loaded machine)
+    # the minimized box stays minimized after its owner's activation there, and never takes
+    # the keys back.
+    "minimized_error_box_comes_back_with_the_main_window":
+        Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "gnome")),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
@@ -647,7 +729,7 @@ CASES = {
     # output pixels, and any program that follows the form's rule from what it is told comes out
     # the same. No size on that desktop tells whether the program scales as the rule says.
     **{f"scaled_at_{dpi}_dpi":
-       Case(scaled_to_the_screen, ("x11", *WINDOWS, *(("wayland",) if dpi % 96 == 0 else ())),
+       Case(scaled_to_the_screen, (*X11, *WINDOWS, *(("wayland", "kwin") if dpi % 96 == 0 else ())),
             dpi=dpi)
        for dpi in FORM_SIZES},
     "toolkit_start_failures_exit_1_with_one_line":

@@ -110,6 +110,44 @@ class AccessibilityBus:
             yield from self.descendants(name, child)
 
 
+FOCUSED = 12  # the bit of AT-SPI's state set
+BOX_ROLES = ("alert message", "dialog")
+
+
+def program_has_focus_in(desktop, pid, caption):
+    """Whether the program itself holds the keyboard focus in its window of this caption, as
+    it tells a screen reader: an object of the window has the focused state."""
+    bus = AccessibilityBus(desktop)
+    try:
+        name = bus.name_of_process(pid)
+        if not name:
+            return False
+        # The windows are the application's children.
+        for path in bus.children(name, ROOT):
+            parts = list(bus.descendants(name, path))
+            if goes_by(bus, name, path, bus.role(name, path), parts, caption):
+                return any(focused(bus, name, part) for part, _ in parts)
+    except subprocess.CalledProcessError:
+        pass  # not on the bus yet, or its objects changed meanwhile
+    return False
+
+
+def box_text(bus, name, parts):
+    return "".join(bus.accessible_name(name, part) for part, kind in parts if kind == "label")
+
+
+def goes_by(bus, name, path, role, parts, caption):
+    """Whether the window at path, with its parts below, is the one of this caption on the bus,
+    where a box without a caption goes by its text."""
+    said = bus.accessible_name(name, path)
+    return said == (box_text(bus, name, parts) if role in BOX_ROLES and not caption else caption)
+
+
+def focused(bus, name, path):
+    low, _ = bus.call(name, path, ACCESSIBLE, "GetState")[0]
+    return bool(low >> FOCUSED & 1)
+
+
 def accessible_contents(box):
     bus = AccessibilityBus(box.desktop)
     caption = box.caption
@@ -127,15 +165,13 @@ def accessible_contents(box):
 
 def read_accessible_box(bus, name, caption):
     for path, role in bus.descendants(name, ROOT):
-        if role not in ("alert message", "dialog"):
+        if role not in BOX_ROLES:
             continue
         parts = list(bus.descendants(name, path))
-        labels = [bus.accessible_name(name, part) for part, kind in parts if kind == "label"]
-        # A box without a caption goes by its text.
-        if bus.accessible_name(name, path) != (caption or "".join(labels)):
+        if not goes_by(bus, name, path, role, parts, caption):
             continue
         buttons = [bus.accessible_name(name, part) for part, kind in parts
                    if kind == "push button"]
         # The box shows "\r\n" as one line break.
-        return caption, "".join(labels).replace("\n", "\r\n"), buttons
+        return caption, box_text(bus, name, parts).replace("\n", "\r\n"), buttons
     return None

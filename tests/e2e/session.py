@@ -7,7 +7,7 @@ import socket
 import sys
 
 from checks import Failure, WAIT, poll, run
-from desktop import Desktop
+from x11_desktop import OpenboxDesktop
 from program import Program
 
 PORT = 6001
@@ -77,6 +77,8 @@ class Session:
     # Whether the target's desktop runs the program as a user of its own, who must reach the
     # case's folder.
     USER_OF_ITS_OWN = False
+    # The desktop's class, started with (folder, layout, dpi).
+    DESKTOP = OpenboxDesktop
     name = None
 
     def __init__(self, arguments, work, case):
@@ -92,7 +94,7 @@ class Session:
             raise
 
     def make_desktop(self, folder, layout, dpi):
-        return Desktop(folder, layout, dpi)
+        return self.DESKTOP(folder, layout, dpi)
 
     def helper(self, name):
         """The path of a helper program given on the command line."""

@@ -2,11 +2,18 @@
 program on it, how to read the program's message boxes and how to make a program of another
 name; each case is written once against that.
 
-    x11      the Linux program on Xvfb with openbox
-    wayland  the Linux program on a headless Wayland compositor
-    wine32   the Windows program under Wine in a 32-bit prefix
-    wine64   the Windows program under Wine in a 64-bit prefix, as 32-bit programs run on
-             64-bit Windows (WoW64)
+    x11         the Linux program on Xvfb with openbox
+    xfwm4       the same with Xfce's window manager
+    kwin-x11    the same with KDE Plasma's window manager on X11
+    mutter-x11  the same with GNOME's window manager on X11
+    wayland     the Linux program on a headless Wayland compositor (sway)
+    kwin        the Linux program on KDE Plasma's compositor, KWin, on Wayland
+    gnome       the Linux program on GNOME Shell on Wayland
+    wine32      the Windows program under Wine in a 32-bit prefix
+    wine64      the Windows program under Wine in a 64-bit prefix, as 32-bit programs run on
+                64-bit Windows (WoW64)
+
+Not weston: run headless it has no seat at all, so that nothing can type or click into it.
 """
 
 import os
@@ -16,7 +23,10 @@ import subprocess
 from checks import Failure, expect, poll, run
 from message_box import accessible_contents, parse_copied_box
 from session import Session
-from wayland_desktop import WaylandDesktop
+from x11_desktop import KWinX11Desktop, MutterX11Desktop, Xfwm4Desktop
+from gnome_desktop import GnomeDesktop
+from kwin_desktop import KWinDesktop
+from sway_desktop import SwayDesktop
 import wine_prefix
 
 WINDOWS_ERROR_LINE = "Socket Error # {code}\r\n{text}"
@@ -35,7 +45,9 @@ class LinuxTarget(Session):
     ADDRESS_DIGITS = 16
     # The keys that choose an item of the box's context menu. Qt's Delete has no mnemonic: it
     # is the item above the last one, Select All, which is enabled while not all is selected.
-    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("Up", "Up", "Return")}
+    # "nothing" closes the menu, choosing none of its items.
+    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("Up", "Up", "Return"),
+                 "nothing": ("Escape",)}
 
     def program_env(self):
         env = dict(self.desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -91,14 +103,28 @@ class X11Target(LinuxTarget):
     name = "x11"
 
 
+class Xfwm4Target(X11Target):
+    name = "xfwm4"
+    DESKTOP = Xfwm4Desktop
+
+
+class KWinX11Target(X11Target):
+    name = "kwin-x11"
+    DESKTOP = KWinX11Desktop
+
+
+class MutterX11Target(X11Target):
+    name = "mutter-x11"
+    DESKTOP = MutterX11Desktop
+
+
 class WaylandTarget(LinuxTarget):
     name = "wayland"
     USER_OF_ITS_OWN = True
 
-    def make_desktop(self, folder, layout, dpi):
-        # The compositor's output is scaled by dpi / 96, as a Wayland desktop is set up for
-        # such a screen. Wayland has no dpi of its own.
-        return WaylandDesktop(folder, layout, dpi)
+    # The compositor's output is scaled by dpi / 96, as a Wayland desktop is set up for such a
+    # screen. Wayland has no dpi of its own.
+    DESKTOP = SwayDesktop
 
     def open_context_menu(self, program, x, y):
         """A right click at (x, y) of the main window, until the menu is drawn there. Popups
@@ -109,6 +135,40 @@ class WaylandTarget(LinuxTarget):
         before = self.desktop.pixels(program.window, *patch)
         self.desktop.click(program.window, x, y, button=3)
         poll(lambda: self.desktop.pixels(program.window, *patch) != before, "the context menu")
+        self.menu_patch = (program, patch, before)
+
+    def menu_closed(self):
+        program, patch, before = self.menu_patch
+        return self.desktop.pixels(program.window, *patch) == before
+
+
+class KWinTarget(WaylandTarget):
+    name = "kwin"
+    DESKTOP = KWinDesktop
+
+    def choose_menu_item(self, item):
+        """The item's keys, until the menu has closed: KWin (and GNOME Shell) give the menu the
+        keyboard a moment after it is drawn, and keys that come before then reach no one."""
+
+        def chosen():
+            super(KWinTarget, self).choose_menu_item(item)
+            try:
+                return poll(self.menu_closed, "the menu to close", timeout=0.5)
+            except Failure:
+                return False
+
+        poll(chosen, f"the menu's {item}")
+
+
+class GnomeTarget(KWinTarget):
+    """Run by hand only (run_case.py), not yet by the test command, as its cases do not pass
+    reliably: the box's activation that the program asks for after a click on the blocked
+    main window, or when the minimized box's owner is activated, is not granted; a middle
+    click now and then pastes nothing of the primary selection that the shell holds; and the
+    Overview now and then does not hide within the wait."""
+
+    name = "gnome"
+    DESKTOP = GnomeDesktop
 
 
 class WineTarget(Session):
@@ -119,7 +179,7 @@ class WineTarget(Session):
     NO_DESCRIPTOR_MESSAGES = (socket_error(10022, "Invalid argument."),
                               socket_error(10024, "Too many open files."))
     ADDRESS_DIGITS = 8
-    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("d",)}
+    MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("d",), "nothing": ("Escape",)}
 
     def __init__(self, arguments, work, case):
         source = wine_prefix.prepared_prefix(arguments.output, self.arch)
@@ -225,5 +285,6 @@ class Wine64Target(WineTarget):
     arch = "win64"
 
 
-TARGETS = {target.name: target for target in (X11Target, WaylandTarget, Wine32Target,
-                                               Wine64Target)}
+TARGETS = {target.name: target for target in (
+    X11Target, Xfwm4Target, KWinX11Target, MutterX11Target, WaylandTarget, KWinTarget,
+    GnomeTarget, Wine32Target, Wine64Target)}

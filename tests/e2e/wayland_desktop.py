@@ -1,37 +1,26 @@
-"""A Wayland desktop private to one case: a headless compositor (sway), a session bus and a
-seat with a pointer and a keyboard, offering what desktop.Desktop offers on X, so that the same
-cases run on either.
+"""What the Wayland desktops share: a session bus, the clipboard and the primary selection
+through wl-clipboard, and the tests' own user.
 
-wlroots compositors refuse to run as root. As root, the compositor, the session bus, the
-program and every Wayland client that drives it (the seat, wl-copy, grim) run as an unprivileged
-user made for the tests, which the case's network namespace still holds; the test itself stays
-root, to read the program's descriptors, to set its limits and to ask the buses. Started as
-anyone else, everything runs as that user."""
+Some compositors refuse to run as root. As root, the compositor, the session bus, the program
+and every Wayland client that drives it (the seat, wl-copy, the screenshot tools) run as an
+unprivileged user made for the tests, which the case's network namespace still holds; the test
+itself stays root, to read the program's descriptors, to set its limits and to ask the buses.
+Started as anyone else, everything runs as that user."""
 
 import fcntl
-import json
 import os
 import pwd
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
-from checks import Failure, expect, poll, run, stop, WAIT
-from desktop import find_focused_window, start_reporting, wait_for_key_bindings
+from checks import expect, poll, run, stop, WAIT
+from desktop import Desktop, start_reporting
 
 USER = "udpline-e2e"
 # Opened without following a link: the system's temporary folder is everyone's.
 USER_LOCK = os.path.join(tempfile.gettempdir(), f"{USER}-user.lock")
-SEAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_seat.py")
-# The modifiers as xdotool names them, as masks of the seat's keymap.
-MODIFIERS = {"shift": 1, "ctrl": 4, "control": 4, "alt": 8, "super": 64}
-TYPED_KEYS = {"\n": "Return", "\t": "Tab"}
-
-
-def modifier_mask(names):
-    return sum(MODIFIERS[name.lower()] for name in names)
 
 
 def test_user():
@@ -54,30 +43,30 @@ def test_user():
         os.close(descriptor)
 
 
-class WaylandDesktop:
+class WaylandDesktop(Desktop):
+    # The program that drives the compositor's seat: it answers "ready", then "done" to
+    # each command; and the modules it imports.
+    SEAT = None
+    SEAT_MODULES = ()
+
     def __init__(self, folder, layout="us", dpi=96):
-        """layout: the compositor's keyboard layout; the seat's keyboard has a key for each
-        character it types, so any text can be typed whatever the layout. dpi: the output's
-        scale is dpi / 96."""
-        self.folder = os.path.abspath(folder)
-        self.layout = layout
+        """layout: the compositor's keyboard layout. dpi: the output's scale is dpi / 96."""
+        super().__init__(os.path.abspath(folder), layout, dpi)
         self.scale = dpi / 96
-        self.processes = []
         self.seat = None
         self.primary_owner = None
+        self.once_owners = {}  # the last owner of each selection that answers once
         self.user = test_user() if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
         # Socket paths are short (108 bytes), and a case's folder may be deep: the runtime
         # folder is one of the system's temporary ones.
         self.runtime = self._user_folder(tempfile.mkdtemp(prefix="udpline-runtime-"))
         home = self._user_folder(os.path.join(self.folder, "home"))
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, HOME=home,
-                        QT_QPA_PLATFORM="wayland")
+        self.env.update(XDG_RUNTIME_DIR=self.runtime, HOME=home, QT_QPA_PLATFORM="wayland")
         for name in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SWAYSOCK",
                      "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             self.env.pop(name, None)
         if "ASAN_OPTIONS" in self.env:
             self._suppress_toolkit_leaks()
-        self.ipc_socket = os.path.join(self.runtime, "sway-ipc.sock")
         try:
             self._start_servers()
         except BaseException:
@@ -137,6 +126,19 @@ class WaylandDesktop:
                 "--init-groups", "--", *argv]
 
     def _start_servers(self):
+        self._start_session_bus()
+        self.env["WAYLAND_DISPLAY"] = self._start_compositor()
+        self.seat = self._start_seat()
+        self._wait_until_ready()
+
+    def _start_compositor(self):
+        """Starts the compositor and returns its display's name."""
+        raise NotImplementedError
+
+    def _wait_until_ready(self):
+        """Until the compositor takes keys as the cases need them."""
+
+    def _start_session_bus(self):
         # The session bus is the user's, and root may join it too, as the accessibility bus
         # that it starts lets root do: the test reads the program's boxes as root.
         bus_config = os.path.join(self.folder, "session-bus.conf")
@@ -151,232 +153,74 @@ class WaylandDesktop:
 """)
         os.chmod(bus_config, 0o644)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = start_reporting(
-            self._start, ["dbus-daemon", f"--config-file={bus_config}", "--nofork",
+            self.start, ["dbus-daemon", f"--config-file={bus_config}", "--nofork",
              f"--address=unix:path={os.path.join(self.runtime, 'bus')}", "--print-address={fd}"],
             "dbus.log")
-        self.env["WAYLAND_DISPLAY"] = self._start_compositor()
-        self.seat = self._start_seat()
-
-        # Until the compositor runs its key bindings, as openbox needs a moment on X.
-        wait_for_key_bindings(self, os.path.join(self.runtime, "keys-live"),
-                              "the compositor's key bindings")
-
-    def _start(self, command, log_name, **options):
-        options.setdefault("env", self.env)
-        options.setdefault("stdin", subprocess.DEVNULL)
-        with open(os.path.join(self.folder, log_name), "ab") as log:
-            options.setdefault("stdout", log)
-            process = subprocess.Popen(self.command(command), stderr=log, **options)
-        self.processes.append(process)
-        return process
-
-    def _start_compositor(self):
-        """Starts sway on a headless output and returns its display's name."""
-        ready = os.path.join(self.runtime, "ready")
-        config = os.path.join(self.folder, "sway.config")
-        with open(config, "w") as out:
-            out.write(f"""\
-xwayland disable
-output * resolution 1280x1024 scale {self.scale:g}
-input type:keyboard xkb_layout {self.layout}
-# Windows keep the size their program gives them, and clients draw all of their window, as on
-# a desktop that stacks windows; the focus goes to new windows and stays where the keys put it.
-for_window [title=".*"] floating enable
-default_border none
-default_floating_border none
-focus_follows_mouse no
-mouse_warping none
-bindsym Mod1+F4 kill
-bindsym Mod4+F12 exec touch {self.runtime}/keys-live
-exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
-""")
-        os.chmod(config, 0o644)
-        # The IPC socket's place is chosen here, as sway's own name for it carries its pid.
-        env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
-                   WLR_LIBINPUT_NO_DEVICES="1", SWAYSOCK=self.ipc_socket)
-        compositor = self._start(["sway", "--config", config], "sway.log", env=env)
-
-        def started():
-            expect(compositor.poll() is None, "sway ended at start")
-            return os.path.exists(ready)
-
-        poll(started, "the compositor")
-        self.display_server = compositor
-        with open(ready) as name:
-            return name.read().strip()
 
     def _start_seat(self):
-        seat = self._start([sys.executable, "-B", self.reachable(SEAT)], "seat.log", stdin=subprocess.PIPE,
-                           stdout=subprocess.PIPE)
+        # The seat's modules, beside each other where the desktop's user reaches them.
+        for module in self.SEAT_MODULES:
+            self.reachable(module)
+        seat = self.start([sys.executable, "-B", self.reachable(self.SEAT)], "seat.log",
+                          stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self._seat_answer(seat, "ready")
         return seat
 
-    def _seat_answer(self, seat, expected):
+    def _seat_answer(self, seat, expected=None):
         line = seat.stdout.readline().decode().strip()
-        expect(line == expected, f"the seat answered {line!r}, not {expected!r}")
+        expect(line and (expected is None or line == expected),
+               f"the seat answered {line!r}, not {expected or 'a line'!r}")
+        return line
 
-    def _seat_command(self, line):
+    def _seat_command(self, line, answer="done"):
+        """Sends the seat a command and returns its answer, which must be answer if that is
+        given."""
         self.seat.stdin.write(f"{line}\n".encode())
         self.seat.stdin.flush()
-        self._seat_answer(self.seat, "done")
-
-    def tool(self, *command, check=True, **options):
-        """Runs a command with the test's own rights (as root: root's), in the desktop's
-        environment."""
-        return run(*command, check=check, env=self.env, timeout=WAIT, **options)
+        return self._seat_answer(self.seat, answer)
 
     def client(self, *command, check=True, **options):
         """Runs a Wayland client of the desktop, as its user."""
         return run(*self.command(command), check=check, env=self.env, timeout=WAIT, **options)
 
-    def swaymsg(self, *arguments):
-        return self.tool("swaymsg", "--socket", self.ipc_socket, *arguments).stdout
-
-    def _views(self):
-        """The compositor's windows of programs, as nodes of its tree."""
-        nodes = [json.loads(self.swaymsg("--raw", "--type", "get_tree"))]
-        while nodes:
-            node = nodes.pop()
-            if node.get("pid") is not None:
-                yield node
-            nodes.extend(node.get("nodes", []) + node.get("floating_nodes", []))
-
-    def _view(self, window):
-        return next((node for node in self._views() if node["id"] == window), None)
-
-    def windows(self, pid, name):
-        """Ids of the visible windows of a process with this exact name."""
-        return sorted(node["id"] for node in self._views()
-                      if node["pid"] == pid and node["name"] == name and node.get("visible"))
-
-    def find_window(self, pid, name, timeout=WAIT):
-        """The window, once it has the keyboard and is on the screen.
-
-        The compositor lists a new window, and gives it the keyboard, as soon as the program
-        maps it, but draws it and sends it the pointer's events only once the program has
-        answered its first configure; a click before that falls on the empty desktop. What the
-        window's rectangle shows tells which: the desktop there is one flat colour, a window
-        is not."""
-        window = find_focused_window(self, pid, name, timeout)
-        poll(lambda: len(set(self._rgb(*self._client_area(window)))) > 1,
-             f"window {name!r} to be drawn", timeout)
-        return window
-
-    def visible(self, window):
-        node = self._view(window)
-        return bool(node and node.get("visible"))
-
-    def focused_window(self):
-        return next((node["id"] for node in self._views() if node.get("focused")), None)
-
-    def window_name(self, window):
-        node = self._view(window)
-        return node["name"] if node else None
-
-    def _client_area(self, window):
-        """(x, y, width, height) of the window's client area in the compositor's layout."""
-        node = self._view(window)
-        expect(node, f"no window {window}")
-        outer, inner = node["rect"], node["window_rect"]
-        return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"],
-                inner["height"])
-
-    def client_size(self, window):
-        """The size the program gave its window (the compositor's geometry of its surface),
-        in the output's pixels: its layout size times the output's scale."""
-        node = self._view(window)
-        if not node:
-            return None
-        geometry = node["geometry"]
-        return (round(geometry["width"] * self.scale), round(geometry["height"] * self.scale))
-
-    def key(self, *keys):
-        """Presses keys named as xdotool names them: "Return", "shift+Tab", "ctrl+v"."""
-        words = []
-        for key in keys:
-            *modifiers, name = key.split("+")
-            keysym = f"U{ord(name):04X}" if len(name) == 1 else name  # as type() names it
-            words.append(f"{modifier_mask(modifiers)}:{keysym}")
-        self._seat_command("keys " + " ".join(words))
-
-    def type(self, text):
-        keysyms = [TYPED_KEYS.get(character, f"U{ord(character):04X}") for character in text]
-        self._seat_command("keys " + " ".join(f"0:{keysym}" for keysym in keysyms))
-
-    def click(self, window, x, y, button=1):
-        """A press and release of a mouse button (1 left, 2 middle, 3 right) at a point of the
-        window's client area, in its pixels."""
-        left, top, _, _ = self._client_area(window)
-        self.swaymsg("seat", "-", "cursor", "set", f"{left + x / self.scale:g}",
-                     f"{top + y / self.scale:g}")
-        self.swaymsg("seat", "-", "cursor", "press", f"button{button}")
-        self.swaymsg("seat", "-", "cursor", "release", f"button{button}")
-
-    def _grab(self, left, top, width, height, *options):
-        """The output's pixels in a rectangle of the compositor's layout, as grim writes
-        them."""
-        grim = ["grim", *options, "-g", f"{left:g},{top:g} {width:g}x{height:g}", "-"]
-        return subprocess.run(self.command(grim), check=True, capture_output=True,
-                              env=self.env, timeout=WAIT).stdout
-
-    def _rgb(self, left, top, width, height):
-        """The rectangle's pixels, as (red, green, blue) byte triples."""
-        ppm = self._grab(left, top, width, height, "-t", "ppm")
-        # A binary ppm: "P6", the width, the height and the maximum value, each followed by one
-        # blank, then the samples.
-        samples = ppm[re.match(rb"P6\s+\d+\s+\d+\s+\d+\s", ppm).end():]
-        return [samples[index:index + 3] for index in range(0, len(samples), 3)]
-
-    def screenshot(self, window, path):
-        with open(path, "wb") as out:
-            out.write(self._grab(*self._client_area(window)))
-
-    def pixels(self, window, x, y, width, height):
-        """What the screen shows in a rectangle of the window's client area, in its pixels,
-        whatever lies above the window there (a popup menu, say): bytes to compare."""
-        left, top, _, _ = self._client_area(window)
-        return self._grab(left + x / self.scale, top + y / self.scale, width / self.scale,
-                          height / self.scale, "-t", "ppm")
-
     def _paste_types(self, *options):
         return self.client("wl-paste", "--list-types", *options, check=False).stdout.split()
 
-    def paste(self, text):
-        """Pastes the text into the focused box with Ctrl+V, over all its text selected.
-
-        wl-copy serves one paste and then ends, which tells that the program asked for the
-        text; until it has, the paste is tried again over the box's text selected anew."""
-        owner = self._start(["wl-copy", "--foreground", "--paste-once"], "wl-copy.log",
-                            stdin=subprocess.PIPE)
+    def hold_clipboard(self, text):
+        """wl-copy serves one paste and then ends, which tells that the program asked for the
+        text."""
+        owner = self.start(["wl-copy", "--foreground", "--paste-once"], "wl-copy.log",
+                           stdin=subprocess.PIPE)
         owner.stdin.write(text.encode())
         owner.stdin.close()
         # The one before ended once it had served, and the clipboard went empty with it.
         poll(lambda: self._paste_types() or owner.poll() is not None,
              "wl-copy to hold the clipboard")
 
-        def pasted():
-            self.key("ctrl+v")
-            try:
-                return poll(lambda: owner.poll() is not None, "the paste to ask for the text",
-                            timeout=1.0)
-            except Failure:
-                self.key("Tab", "shift+Tab")  # keyboard focus selects all
+        def asked():
+            if owner.poll() is None:
                 return False
+            expect(owner.returncode == 0, f"wl-copy ended with {owner.returncode}")
+            return True
 
-        poll(pasted, "a paste of the clipboard's text")
-        expect(owner.returncode == 0, f"wl-copy ended with {owner.returncode}")
+        return asked
 
     def hold_once(self, data, selection="clipboard", kind=None):
         """Holds the bytes in a selection for one paste only, as wl-copy --paste-once does, as a
         text unless another kind (a MIME type) is named; returns the owner's process."""
         primary = ["--primary"] if selection == "primary" else []
-        owner = self._start(["wl-copy", "--foreground", "--paste-once", *primary,
-                             *(["--type", kind] if kind else [])], "wl-copy-once.log",
-                            stdin=subprocess.PIPE)
+        # The last one may not have ended yet after its answer, and its offer would then pass
+        # for the new owner's: it ends first, as a new owner replaces it anyway.
+        if selection in self.once_owners:
+            stop(self.once_owners[selection])
+        owner = self.start(["wl-copy", "--foreground", "--paste-once", *primary,
+                            *(["--type", kind] if kind else [])], "wl-copy-once.log",
+                           stdin=subprocess.PIPE)
         owner.stdin.write(data if isinstance(data, bytes) else data.encode())
         owner.stdin.close()
         poll(lambda: self._paste_types(*primary) or owner.poll() is not None,
              "wl-copy to hold the selection")
+        self.once_owners[selection] = owner
         return owner
 
     def clipboard_text(self):
@@ -387,7 +231,7 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         """Holds the text as the primary selection, which a middle click pastes."""
         if self.primary_owner:
             stop(self.primary_owner)
-        self.primary_owner = self._start(["wl-copy", "--foreground", "--primary"],
+        self.primary_owner = self.start(["wl-copy", "--foreground", "--primary"],
                                          "wl-copy-primary.log", stdin=subprocess.PIPE)
         self.primary_owner.stdin.write(text.encode())
         self.primary_owner.stdin.close()
@@ -395,14 +239,9 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
         poll(lambda: self.client("wl-paste", "--primary", "--no-newline",
                                  check=False).stdout == text, "wl-copy to hold the selection")
 
-    def end_display(self):
-        """Ends the compositor under its programs, as a crash or the session's end does."""
-        stop(self.display_server)
-
     def close(self):
         if self.seat and self.seat.stdin:
             self.seat.stdin.close()
-        for process in reversed(self.processes):
-            stop(process)
+        super().close()
         if self.runtime:
             shutil.rmtree(self.runtime, ignore_errors=True)

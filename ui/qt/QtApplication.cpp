@@ -15,6 +15,7 @@
 #include "ui/qt/BoxStyle.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
+#include "ui/qt/ModalBox.h"
 #include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFont.h"
 #include "ui/qt/QtPeers.h"
@@ -34,6 +35,7 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
                   owner);
   box.setTextFormat(Qt::PlainText);
   style.Apply(box);
+  const ui::qt::ModalBox modal(box, owner);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

@@ -1,0 +1,246 @@
+"""GNOME Shell on Wayland, headless and private to one case: keys and the pointer through
+mutter's remote desktop service, the windows and the screen through the shell itself, which a
+small extension of the tests' own puts in its unsafe mode (gnome_seat.py holds both).
+
+The shell needs a system bus, for which a bus of the case's own stands in, and pipewire with
+its session manager for the remote desktop's screen stream. It starts in the Overview, where
+a new window gets no focus: the Overview is hidden first, as the session's first minute hides
+it for a user. Qt draws the windows' decorations itself here."""
+
+import json
+import os
+import shutil
+
+from checks import expect, poll, WAIT
+from message_box import program_has_focus_in
+from wayland_desktop import WaylandDesktop
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXTENSION = "udpline-tests@udpline"
+EXTENSION_CODE = """\
+function init() {
+    return {
+        enable() { global.context.unsafe_mode = true; },
+        disable() { global.context.unsafe_mode = false; },
+    };
+}
+"""
+# X keysyms of the keys the cases name, of the modifiers, and of the function keys.
+KEYSYMS = {
+    "Tab": 0xFF09, "ISO_Left_Tab": 0xFE20, "Return": 0xFF0D, "KP_Enter": 0xFF8D,
+    "space": 0x20, "BackSpace": 0xFF08, "Delete": 0xFFFF, "Escape": 0xFF1B, "Home": 0xFF50,
+    "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54, "Prior": 0xFF55,
+    "Next": 0xFF56, "End": 0xFF57, "Insert": 0xFF63, "Menu": 0xFF67,
+    "shift": 0xFFE1, "ctrl": 0xFFE3, "control": 0xFFE3, "alt": 0xFFE9, "super": 0xFFEB,
+    **{f"F{number}": 0xFFBD + number for number in range(1, 13)},
+    "\n": 0xFF0D, "\t": 0xFF09,
+}
+BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}  # BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
+# Qt's own decoration around a window's client area: (left, top, right, bottom).
+QT_DECORATION = (3, 30, 3, 3)
+WINDOWS_SCRIPT = (
+    "global.get_window_actors().map(a => a.meta_window).map(w => {"
+    " const f = w.get_frame_rect(); return {id: w.get_id(), title: w.get_title(),"
+    " pid: w.get_pid(), focus: w.has_focus(), minimized: w.minimized,"
+    " frame: [f.x, f.y, f.width, f.height], minimize: w.can_minimize(),"
+    " maximize: w.can_maximize(), close: w.can_close()}; })")
+
+
+def keysym(name):
+    if name in KEYSYMS or name.lower() in KEYSYMS:
+        return KEYSYMS.get(name, KEYSYMS.get(name.lower()))
+    expect(len(name) == 1, f"no keysym for {name!r}")
+    code = ord(name)
+    return code if code < 0x100 else 0x1000000 + code
+
+
+class GnomeDesktop(WaylandDesktop):
+    SEAT = os.path.join(HERE, "gnome_seat.py")
+
+    def _start_compositor(self):
+        home = self.env["HOME"]
+        self._install_extension(home)
+        self.env.update(XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                        GSETTINGS_BACKEND="keyfile")
+        system_bus = os.path.join(self.runtime, "system-bus")
+        self.start(["dbus-daemon", "--session", "--nofork", f"--address=unix:path={system_bus}"],
+                   "system-bus.log")
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={system_bus}"
+        self.start(["pipewire"], "pipewire.log")
+        self.start(["wireplumber"], "wireplumber.log")
+        name = "wayland-udpline"
+        self.display_server = self.start(
+            ["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+             "1280x1024", f"--wayland-display={name}"], "gnome-shell.log")
+
+        def unsafe():
+            expect(self.display_server.poll() is None, "gnome-shell ended at start")
+            return self._bus_eval("global.context.unsafe_mode") == "true"
+
+        poll(unsafe, "the shell in its unsafe mode", timeout=30)
+        return name
+
+    def _install_extension(self, home):
+        folder = os.path.join(home, ".local", "share", "gnome-shell", "extensions", EXTENSION)
+        settings = os.path.join(home, ".config", "glib-2.0", "settings")
+        for path in (folder, settings):
+            os.makedirs(path, exist_ok=True)
+        with open(os.path.join(folder, "metadata.json"), "w") as out:
+            json.dump({"uuid": EXTENSION, "name": "udpline tests",
+                       "description": "Lets the tests read the shell's windows",
+                       "shell-version": ["43", "44", "45"]}, out)
+        with open(os.path.join(folder, "extension.js"), "w") as out:
+            out.write(EXTENSION_CODE)
+        with open(os.path.join(settings, "keyfile"), "w") as out:
+            out.write(f"[org/gnome/shell]\nenabled-extensions=['{EXTENSION}']\n"
+                      "disable-user-extensions=false\n")
+        for root, folders, files in os.walk(os.path.join(home)):
+            for entry in folders + files:
+                os.chown(os.path.join(root, entry), self.user.pw_uid, self.user.pw_gid)
+
+    def _bus_eval(self, code):
+        """The shell's answer to the code, or None where it failed, over a call of its own."""
+        result = self.client("busctl", f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}",
+                             "--json=short", "call", "org.gnome.Shell", "/org/gnome/Shell",
+                             "org.gnome.Shell", "Eval", "s", code, check=False)
+        if result.returncode != 0:
+            return None
+        succeeded, answer = json.loads(result.stdout)["data"]
+        return answer if succeeded else None
+
+    def _wait_until_ready(self):
+        self.eval("Main.overview.hide()")
+        poll(lambda: self.eval("Main.overview.visible") is False, "the Overview to hide")
+        # The first key of the remote desktop's keyboard makes the shell set up its keymap, and
+        # a program that has the focus meanwhile loses that key and those that follow it: so
+        # Shift goes first, before any program, until the shell has seen a key.
+        self.eval("global._udplineKeys = 0, global.stage.connect('captured-event', (actor, event)"
+                  " => { if (event.type() == imports.gi.Clutter.EventType.KEY_PRESS)"
+                  " global._udplineKeys++; return false; }), 0")
+
+        def key_seen():
+            self.key("shift")
+            return poll(lambda: self.eval("global._udplineKeys") > 0, "the shell to see a key",
+                        timeout=0.5)
+
+        poll(key_seen, "the shell's keyboard")
+
+    def eval(self, code):
+        """The value of the JavaScript code in the shell."""
+        answer = json.loads(self._seat_command(f"eval {code}", answer=None))
+        expect(answer["ok"], f"the shell failed {code!r}: {answer['result']}")
+        return json.loads(answer["result"]) if answer["result"] else None
+
+    def _windows(self):
+        return self.eval(WINDOWS_SCRIPT)
+
+    def _window(self, window):
+        return next((facts for facts in self._windows() if facts["id"] == window), None)
+
+    def windows(self, pid, name):
+        return [facts["id"] for facts in self._windows()
+                if facts["pid"] == pid and facts["title"] == name and not facts["minimized"]]
+
+    def find_window(self, pid, name, timeout=WAIT):
+        """The window, once the shell has focused it and the program has taken the keyboard
+        focus in it (see KWinDesktop.find_window)."""
+        window = super().find_window(pid, name, timeout)
+        poll(lambda: program_has_focus_in(self, pid, name), f"the program's focus in {name!r}")
+        return window
+
+    def visible(self, window):
+        facts = self._window(window)
+        return bool(facts and not facts["minimized"])
+
+    def focused_window(self):
+        return next((facts["id"] for facts in self._windows() if facts["focus"]), None)
+
+    def window_name(self, window):
+        facts = self._window(window)
+        return facts["title"] if facts else None
+
+    def window_actions(self, window):
+        facts = self._window(window)
+        return {action for action in ("minimize", "maximize", "close") if facts[action]}
+
+    def _meta_window(self, window):
+        return f"global.get_window_actors().map(a => a.meta_window).find(w => w.get_id() == {window})"
+
+    def minimize(self, window):
+        self.eval(f"{self._meta_window(window)}.minimize()")
+
+    def activate(self, window):
+        self.eval(f"{self._meta_window(window)}.activate(global.get_current_time())")
+
+    def _client_area(self, window):
+        facts = self._window(window)
+        expect(facts, f"no window {window}")
+        left, top, width, height = facts["frame"]
+        inset_left, inset_top, inset_right, inset_bottom = QT_DECORATION
+        return (left + inset_left, top + inset_top, width - inset_left - inset_right,
+                height - inset_top - inset_bottom)
+
+    def client_size(self, window):
+        return self._client_area(window)[2:]
+
+    def key(self, *keys):
+        words = []
+        for key in keys:
+            *modifiers, name = key.split("+") if len(key) > 1 else [key]
+            held = [keysym(modifier) for modifier in modifiers]
+            words += [f"+{code}" for code in held]
+            words += [f"+{keysym(name)}", f"-{keysym(name)}"]
+            words += [f"-{code}" for code in reversed(held)]
+        self._seat_command("keys " + " ".join(words))
+
+    def type(self, text):
+        self.key(*text)
+
+    def click(self, window, x, y, button=1):
+        left, top, _, _ = self._client_area(window)
+        target = [round(left + x), round(top + y)]
+        self._seat_command(f"move {target[0]} {target[1]}")
+        # A press before the shell has moved its pointer there falls where it was.
+        poll(lambda: self.eval("global.get_pointer()")[:2] == target, "the pointer to move")
+        code = BUTTONS[button]
+        self._seat_command(f"button {code} 1")
+        self._seat_command(f"button {code} 0")
+
+    def _shot(self, left, top, width, height, path):
+        written = os.path.join(self.runtime, "shot.png")
+        result = self.client("busctl", f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}",
+                             "call", "org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                             "org.gnome.Shell.Screenshot", "ScreenshotArea", "iiiibs",
+                             *(str(round(value)) for value in (left, top, width, height)),
+                             "false", written)
+        expect(result.stdout.startswith("bs true"), f"no screenshot: {result.stdout!r}")
+        shutil.move(written, path)
+
+    def screenshot(self, window, path):
+        self._shot(*self._client_area(window), path)
+
+    def pixels(self, window, x, y, width, height):
+        left, top, _, _ = self._client_area(window)
+        path = os.path.join(self.folder, "pixels.png")
+        self._shot(left + x, top + y, width, height, path)
+        with open(path, "rb") as shot:
+            return shot.read()
+
+    def _hold(self, selection, text):
+        """The shell's own selection holds the text: wl-copy can serve none here without a
+        window of its own, which would take the focus. Until the shell reads the text back."""
+        clipboard = "imports.gi.St.Clipboard.get_default()"
+        kind = f"imports.gi.St.ClipboardType.{selection}"
+        self.eval(f"{clipboard}.set_text({kind}, {json.dumps(text)}), global._udplineHeld = null,"
+                  f" {clipboard}.get_text({kind}, (c, held) => {{ global._udplineHeld = held; }}),"
+                  f" 0")
+        poll(lambda: self.eval("global._udplineHeld") == text, f"the shell to hold the {selection}")
+
+    def hold_clipboard(self, text):
+        self._hold("CLIPBOARD", text)
+        # The program learns of the new text before it can read the key that pastes it.
+        return lambda: True
+
+    def set_primary(self, text):
+        self._hold("PRIMARY", text)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QDialog;
+class QEvent;
+class QWidget;
+
+namespace ui::qt {
+
+// Makes a message box what it is on every desktop, and keeps its owner blocked while it is
+// open. The box has a title and a close button only: a minimized box would leave an owner that
+// looks normal and takes no input. The owner takes no close, which on Wayland would otherwise
+// reach it past the box; and when the desktop activates the owner (a click on it), the box is
+// activated again, so that the keys come back to the box.
+class ModalBox : public QObject {
+ public:
+  ModalBox(QDialog& box, QWidget* owner);
+  ~ModalBox() override;
+  ModalBox(const ModalBox&) = delete;
+  ModalBox& operator=(const ModalBox&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ActivateBox();
+
+  QDialog& box_;
+  QWidget* owner_;
+  QTimer activation_;
+};
+
+}  // namespace ui::qt
