@@ -1,25 +1,20 @@
 #include "ui/qt/BoxStyle.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/qt/DevicePixels.h"
 
 namespace ui::qt {
 namespace {
 
-constexpr double kBasePixelsPerInch = 96.0;
-
 // 1 where the toolkit's scaling covers the screen's pixels per inch, as on a scaled Wayland
 // output, whose logical pixels per inch stay 96; and below 96, where that scaling stopped at 1.
 double Factor() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const double pixelsPerInch =
-      screen != nullptr ? screen->logicalDotsPerInchY() : kBasePixelsPerInch;
-  return std::max(1.0, pixelsPerInch / kBasePixelsPerInch);
+  return std::max(1.0, LogicalPixelsPerInch() / kBasePixelsPerInch);
 }
 
 bool IsBoxIcon(QStyle::StandardPixmap icon) {

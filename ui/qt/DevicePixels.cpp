@@ -6,12 +6,6 @@
 #include <cmath>
 
 namespace ui::qt {
-namespace {
-
-constexpr double kBasePixelsPerInch = 96.0;
-
-}  // namespace
-
 void ScaleByPixelsPerInch() {
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
     qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
@@ -22,10 +16,13 @@ double DevicePixelRatio() {
   return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
-double DevicePixelsPerInch() {
+double LogicalPixelsPerInch() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const double logical = screen != nullptr ? screen->logicalDotsPerInchY() : kBasePixelsPerInch;
-  return logical * DevicePixelRatio();
+  return screen != nullptr ? screen->logicalDotsPerInchY() : kBasePixelsPerInch;
+}
+
+double DevicePixelsPerInch() {
+  return LogicalPixelsPerInch() * DevicePixelRatio();
 }
 
 int ToLogical(int devicePixels) {

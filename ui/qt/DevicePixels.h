@@ -18,7 +18,12 @@ namespace ui::qt {
 // nearest size the scale can show. A user's own QT_ENABLE_HIGHDPI_SCALING is kept.
 void ScaleByPixelsPerInch();
 double DevicePixelRatio();
-// The screen's logical pixels per inch, which Qt sizes fonts by, in device pixels.
+// The pixels per inch that forms are designed for, and that Qt's logical pixels keep when its
+// scaling covers the screen's.
+inline constexpr double kBasePixelsPerInch = 96.0;
+// The screen's logical pixels per inch, which Qt sizes fonts by.
+double LogicalPixelsPerInch();
+// The same in device pixels.
 double DevicePixelsPerInch();
 // The nearest logical length or rectangle: within a device pixel for ratios up to 2.
 int ToLogical(int devicePixels);
