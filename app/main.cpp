@@ -2,7 +2,7 @@
 #include "ui/Application.h"
 
 int main(int argc, char* argv[]) {
-  return RunApplication(argc, argv, [] {
+  RunApplication(argc, argv, [] {
     Application->Initialize();
     Application->SetMainFormOnTaskBar(true);
     Application->CreateForm(Form1);

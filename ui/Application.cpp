@@ -86,12 +86,10 @@ int ReportStartupFailure() {
   return 1;
 }
 
-}  // namespace
-
 // A failure of the start-up proper is shown while the application and its forms still exist.
 // One of the application's own start is shown by as much of the toolkit as has started, which
 // is ended only afterwards.
-int RunApplication(int argc, char** argv, const std::function<void()>& program) {
+int RunToTheEnd(int argc, char** argv, const std::function<void()>& program) {
   try {
     const TApplication application(argc, argv);
     try {
@@ -105,4 +103,10 @@ int RunApplication(int argc, char** argv, const std::function<void()>& program) 
     return code;
   }
   return 0;
+}
+
+}  // namespace
+
+void RunApplication(int argc, char** argv, const std::function<void()>& program) {
+  ui::sys::EndProcess(RunToTheEnd(argc, argv, program));
 }

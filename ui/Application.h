@@ -50,7 +50,7 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 
-// Creates the application object, runs the program's start-up and loop, and returns its exit
-// code: 0, or 1 after an error during start-up, the application object's own start included,
-// which is shown in an "Application Error" box.
-int RunApplication(int argc, char** argv, const std::function<void()>& program);
+// Creates the application object, runs the program's start-up and loop, and ends the process
+// with its exit code: 0, or 1 after an error during start-up, the application object's own
+// start included, which is shown in an "Application Error" box.
+[[noreturn]] void RunApplication(int argc, char** argv, const std::function<void()>& program);

@@ -66,6 +66,8 @@ std::unique_ptr<ButtonPeer> CreateButtonPeer(FormPeer& parent, std::function<voi
 // whatever was started, and nothing a second time.
 void StartApplication(int argc, char** argv);
 void EndApplication() noexcept;
+// Ends the process with this exit code, after EndApplication.
+[[noreturn]] void EndProcess(int code);
 // Runs until the main window is closed.
 void RunMessageLoop();
 

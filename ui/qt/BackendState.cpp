@@ -36,7 +36,17 @@ BackendState& StartBackend(char* programName) {
   return *state;
 }
 
+// Qt's Wayland client (6.4) can hang for ever in the end of its display connection: when its
+// event thread is told to stop between the main thread's preparing a read for it and its own
+// turn to poll, it stops without cancelling that read, and the other reader of the connection
+// then waits for it in its next read of the events that the end's own requests bring. On a
+// loaded machine one program in five hung so after its window was closed. So on Wayland the
+// toolkit is left running, its state reachable, and EndProcess ends the process without it;
+// the system ends the connection, which the compositor sees as the program's leaving.
 void EndBackend() noexcept {
+  if (state != nullptr && state->application &&
+      QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+    return;
   delete state;
   state = nullptr;
 }

@@ -40,8 +40,10 @@ struct BackendState {
 };
 
 BackendState& StartBackend(char* programName);
+// Ends the state, but for a toolkit whose end could hang, which is left to the process's end.
 void EndBackend() noexcept;
-// The backend's state between StartBackend and EndBackend, otherwise null.
+// The backend's state between StartBackend and EndBackend, and after it while a toolkit is left
+// to the process's end; otherwise null.
 BackendState* Backend() noexcept;
 
 }  // namespace ui::qt

@@ -7,7 +7,12 @@
 #include <QResource>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "core/Exception.h"
 #include "ui/Backend.h"
@@ -59,6 +64,18 @@ void StartApplication(int argc, char** argv) {
 
 void EndApplication() noexcept {
   ui::qt::EndBackend();
+}
+
+// A toolkit left running is not ended by the exit handlers either: the process ends at once,
+// after the output is written and, in a build that looks for leaks, they are looked for.
+void EndProcess(int code) {
+  if (ui::qt::Backend() == nullptr)
+    std::exit(code);
+  std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(code);
 }
 
 void RunMessageLoop() {

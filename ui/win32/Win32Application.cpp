@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "core/Exception.h"
@@ -51,6 +52,10 @@ void StartApplication(int /*argc*/, char** /*argv*/) {
 
 // The window classes go with the process.
 void EndApplication() noexcept {}
+
+void EndProcess(int code) {
+  std::exit(code);
+}
 
 void RunMessageLoop() {
   MSG message{};
