@@ -16,6 +16,7 @@ LINUX = (*X11, *WAYLAND)
 WINDOWS = ("wine32", "wine64")
 ALL = LINUX + WINDOWS
 
+APP_ID = "io.github.udpline.udpline"
 MAX_DATAGRAM = 65507
 FORM_SIZE = (554, 292)
 # The client area at a screen's pixels per inch, as the form's rule gives it: the font's height
@@ -626,6 +627,28 @@ def display_lost_exits_1(session):
     expect_equal(code, 1, f"exit code (output {program.output()!r})")
 
 
+def installed_entry_icon(app_id):
+    """The icon that the installed desktop entry of this id names, "" where none is installed."""
+    try:
+        with open(f"/usr/share/applications/{app_id}.desktop") as entry:
+            return next((line.strip()[len("Icon="):] for line in entry
+                         if line.startswith("Icon=")), "")
+    except FileNotFoundError:
+        return ""
+
+
+def the_window_list_finds_the_entry_and_its_icon_by_the_app_id(session):
+    """The desktop finds the program's entry by its window's app id, and there the icon that
+    its window list shows: the installed program's own, none of ours for a program whose entry
+    is not installed."""
+    program = session.started()
+    desktop = session.desktop
+    expect_equal(desktop.window_app_id(program.window), APP_ID, "app id")
+    icon = desktop.window_icon(program.window)
+    if icon is not None:
+        expect_equal(icon, installed_entry_icon(APP_ID), "icon in the window list")
+
+
 def window_manager_close_exits_0(session):
     program = session.started()
     desktop = session.desktop
@@ -721,6 +744,8 @@ CASES = {
     "planted_library_is_not_loaded": Case(planted_library_is_not_loaded, WINDOWS),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
+    "the_window_list_finds_the_entry_and_its_icon_by_the_app_id":
+        Case(the_window_list_finds_the_entry_and_its_icon_by_the_app_id, LINUX),
     # On Wayland only where the output's scale is a whole number: there a screen of 120 dpi is
     # an output scaled by 1.25, which this compositor (sway 1.7, without the fractional-scale
     # protocol) tells its clients as the whole scale 2 (wl_output.scale 2; the program answers

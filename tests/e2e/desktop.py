@@ -70,6 +70,17 @@ class Desktop(abc.ABC):
         """The window's name, None once it is gone."""
 
     @abc.abstractmethod
+    def window_app_id(self, window):
+        """The id by which the desktop finds the program's desktop entry: the app id on
+        Wayland, the class of WM_CLASS on X11."""
+
+    def window_icon(self, window):
+        """The name of the icon that the desktop's window list shows for the window, from the
+        entry that its app id names; "" where it found none. None on a desktop whose window
+        list shows the pixels that the program gives its window (X11), or no icon at all."""
+        return None
+
+    @abc.abstractmethod
     def client_size(self, window):
         """(width, height) of the window's client area in device pixels, or None."""
 

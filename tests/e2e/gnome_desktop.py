@@ -43,7 +43,9 @@ WINDOWS_SCRIPT = (
     " const f = w.get_frame_rect(); return {id: w.get_id(), title: w.get_title(),"
     " pid: w.get_pid(), focus: w.has_focus(), minimized: w.minimized,"
     " frame: [f.x, f.y, f.width, f.height], minimize: w.can_minimize(),"
-    " maximize: w.can_maximize(), close: w.can_close()}; })")
+    " maximize: w.can_maximize(), close: w.can_close(), app_id: w.get_wm_class(),"
+    " icon: (info => info ? info.get_icon().to_string() : '')("
+    "imports.gi.Shell.WindowTracker.get_default().get_window_app(w).get_app_info())}; })")
 
 
 def keysym(name):
@@ -155,6 +157,14 @@ class GnomeDesktop(WaylandDesktop):
 
     def focused_window(self):
         return next((facts["id"] for facts in self._windows() if facts["focus"]), None)
+
+    def window_app_id(self, window):
+        facts = self._window(window)
+        return facts["app_id"] if facts else None
+
+    def window_icon(self, window):
+        facts = self._window(window)
+        return facts["icon"] if facts else None
 
     def window_name(self, window):
         facts = self._window(window)

@@ -128,6 +128,14 @@ class KWinDesktop(WaylandDesktop):
         facts = self._window(window)
         return facts["title"] if facts else None
 
+    def window_app_id(self, window):
+        facts = self._window(window)
+        return facts["app_id"] if facts else None
+
+    def window_icon(self, window):
+        facts = self._window(window)
+        return facts["icon"] if facts else None
+
     def window_facts(self, window):
         """What the taskbar knows of the window: title, app_id, pid, state, geometry, icon."""
         return self._window(window)

@@ -111,6 +111,10 @@ exec sh -c 'echo "$WAYLAND_DISPLAY" > {ready}.new && mv {ready}.new {ready}'
     def focused_window(self):
         return next((node["id"] for node in self._views() if node.get("focused")), None)
 
+    def window_app_id(self, window):
+        node = self._view(window)
+        return node.get("app_id") if node else None
+
     def window_name(self, window):
         node = self._view(window)
         return node["name"] if node else None

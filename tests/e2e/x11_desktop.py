@@ -175,6 +175,11 @@ class X11Desktop(Desktop):
     def clipboard_text(self):
         return self.tool("xclip", "-o", "-selection", "clipboard", check=False).stdout
 
+    def window_app_id(self, window):
+        shown = self.tool("xprop", "-id", str(window), "WM_CLASS").stdout
+        found = re.fullmatch(r'WM_CLASS\(STRING\) = "[^"]*", "([^"]*)"\n', shown)
+        return found.group(1) if found else None
+
     def window_name(self, window):
         """The window's name, None once it is gone."""
         result = self.tool("xdotool", "getwindowname", str(window), check=False)
