@@ -27,6 +27,8 @@ FORM_SIZES = {72: (384, 202), 96: FORM_SIZE, 108: (597, 314), 120: (682, 359), 1
 # Points of the form at 96 dpi: inside Edit1 to the right of a short text, and on Button1.
 IN_THE_BOX_AFTER_THE_TEXT = (150, 34)
 ON_THE_BUTTON = (77, 63)
+# A point of the error box beside its icon, above its text, away from its button.
+ON_THE_BOX_S_TEXT = (10, 6)
 
 Case = collections.namedtuple("Case", "run targets layout dpi", defaults=(ALL, "us", 96))
 
@@ -344,7 +346,8 @@ def error_box_takes_the_keys_back_after_a_click_on_the_main_window(session):
 
 def main_window_takes_no_close_while_the_error_box_is_open(session):
     """A click on the main window, then the desktop's close: the program goes on, and once
-    its box is gone the main window sends."""
+    its box is gone the main window sends. The box is given the keys by a click of its own,
+    whether or not it has kept them (the case before)."""
     program, box = open_error_box(session)
     desktop = session.desktop
     desktop.click(program.window, *ON_THE_BUTTON)
@@ -355,6 +358,7 @@ def main_window_takes_no_close_while_the_error_box_is_open(session):
         code = None  # still running, as it should
     expect(code is None, f"the program exited with {code} while its error box was open")
     if desktop.visible(box.window):  # where the close went to the box, it is closed now
+        desktop.click(box.window, *ON_THE_BOX_S_TEXT)
         box.press_ok()
     program.wait_for_focus()
     desktop.key("shift+Tab")
@@ -685,20 +689,21 @@ CASES = {
     # primary_selection event), so only a focused window of the tests' own could hold one.
     "middle_click_pastes_the_first_line_at_the_pointer":
         Case(middle_click_pastes_the_first_line_at_the_pointer, (*X11, "wayland", "gnome")),
-    # Not on mutter-x11: mutter asks every new owner of the X clipboard for its text itself, to
-    # keep the selection for its own clients, and so takes the one answer of such an owner. Nor,
-    # for the paste by a middle click among its ways, on kwin (no primary selection, as above).
+    # Not on mutter-x11 and gnome: mutter asks every new owner of the clipboard for its text
+    # itself, to keep the selection for its own clients, and so takes the one answer of such an
+    # owner (on X11 and on Wayland alike). Nor, for the paste by a middle click among its ways,
+    # on kwin (no primary selection, as above).
     "a_paste_from_an_owner_that_answers_once_inserts_its_text":
         Case(a_paste_from_an_owner_that_answers_once_inserts_its_text,
-             tuple(t for t in LINUX if t not in ("mutter-x11", "kwin"))),
+             tuple(t for t in LINUX if t not in ("mutter-x11", "gnome", "kwin"))),
     "an_oversize_text_from_an_owner_that_answers_once_shows_the_error":
         Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error,
-             tuple(t for t in LINUX if t != "mutter-x11")),
-    # Not on mutter-x11: mutter keeps the clipboard's text when its owner goes and holds it in
-    # the owner's place, so a clipboard whose owner is gone does not go empty there.
+             tuple(t for t in LINUX if t not in ("mutter-x11", "gnome"))),
+    # Not on mutter-x11 and gnome: mutter keeps the clipboard's text when its owner goes and
+    # holds it in the owner's place, so a clipboard whose owner is gone does not go empty there.
     "a_paste_that_finds_no_text_changes_nothing":
         Case(a_paste_that_finds_no_text_changes_nothing,
-             tuple(t for t in LINUX if t != "mutter-x11")),
+             tuple(t for t in LINUX if t not in ("mutter-x11", "gnome"))),
     # In the C locale the toolkit on X11 types no character that xdotool has to map to a key
     # of its own: a French keyboard has "é" on a key.
     "a_bare_environment_sends_utf_8": Case(a_bare_environment_sends_utf_8, LINUX, layout="fr"),
@@ -708,17 +713,25 @@ CASES = {
         Case(one_socket_from_start_up_then_one_per_command),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
-    # Not on sway: a click on a window that another one blocks does not move the focus there,
-    # and it has no minimized state for a window to take. Not yet on kwin-x11 and gnome, an
-    # open fault: there a click on the blocked main window keeps the keyboard in it, and the
-    # box's activation that the program asks for in return is not granted.
+    # Not on sway, by its policy: a click on the blocked main window gives it the keyboard,
+    # and sway (1.7) answers the box's activation by marking it urgent, as its setting
+    # focus_on_window_activation is by default; nor does a click on the box take the keyboard
+    # back there. Not yet on kwin-x11 and gnome, an open fault: there a click on the blocked
+    # main window keeps the keyboard in it, and the box's activation that the program asks for
+    # in return is not granted. On gnome (mutter 43) a Wayland window is a modal dialog only by
+    # GTK's own protocol (gtk_shell1's set_modal), which Qt does not speak, so the click
+    # focuses the main window and not the box; and mutter grants an activation only for the
+    # serial of a press, while the program has seen no more than the button's release, the
+    # press having gone to mutter.
     "error_box_takes_the_keys_back_after_a_click_on_the_main_window":
         Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window,
              ("x11", "xfwm4", "mutter-x11", "kwin")),
+    # Not on sway, where the box takes the keys back neither by itself nor by a click (above).
     "main_window_takes_no_close_while_the_error_box_is_open":
         Case(main_window_takes_no_close_while_the_error_box_is_open,
-             ("x11", "xfwm4", "mutter-x11", "kwin", "gnome")),
-    # Not yet on kwin, an open fault: now and then (about one run in four on a loaded machine)
+             tuple(t for t in ALL if t != "wayland")),
+    # Not on sway, which has no minimized state for a window to take. Not yet on kwin, an open
+    # fault: now and then (about one run in four on a loaded machine)
     # the minimized box stays minimized after its owner's activation there, and never takes
     # the keys back.
     "minimized_error_box_comes_back_with_the_main_window":

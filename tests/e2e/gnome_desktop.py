@@ -36,6 +36,8 @@ KEYSYMS = {
     "\n": 0xFF0D, "\t": 0xFF09,
 }
 BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}  # BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
+# How the shell's pointer shows each of them held, as its modifier mask has them.
+BUTTON_MASKS = {1: 0x100, 2: 0x400, 3: 0x200}
 # Qt's own decoration around a window's client area: (left, top, right, bottom).
 QT_DECORATION = (3, 30, 3, 3)
 WINDOWS_SCRIPT = (
@@ -44,8 +46,15 @@ WINDOWS_SCRIPT = (
     " pid: w.get_pid(), focus: w.has_focus(), minimized: w.minimized,"
     " frame: [f.x, f.y, f.width, f.height], minimize: w.can_minimize(),"
     " maximize: w.can_maximize(), close: w.can_close(), app_id: w.get_wm_class(),"
+    " menu: w.get_window_type() == imports.gi.Meta.WindowType.DROPDOWN_MENU,"
     " icon: (info => info ? info.get_icon().to_string() : '')("
     "imports.gi.Shell.WindowTracker.get_default().get_window_app(w).get_app_info())}; })")
+
+# Whether the shell has found the window under its pointer, where a press goes to it.
+POINTER_OVER = (
+    "(actor => actor !== null && global.get_window_actors().some(a =>"
+    " a.meta_window.get_id() == {window} && a.contains(actor)))(global.stage.get_device_actor("
+    "imports.gi.Clutter.get_default_backend().get_default_seat().get_pointer(), null))")
 
 
 def keysym(name):
@@ -96,7 +105,8 @@ class GnomeDesktop(WaylandDesktop):
             out.write(EXTENSION_CODE)
         with open(os.path.join(settings, "keyfile"), "w") as out:
             out.write(f"[org/gnome/shell]\nenabled-extensions=['{EXTENSION}']\n"
-                      "disable-user-extensions=false\n")
+                      "disable-user-extensions=false\n"
+                      f"[org/gnome/desktop/input-sources]\nsources=[('xkb', '{self.layout}')]\n")
         for root, folders, files in os.walk(os.path.join(home)):
             for entry in folders + files:
                 os.chown(os.path.join(root, entry), self.user.pw_uid, self.user.pw_gid)
@@ -112,8 +122,9 @@ class GnomeDesktop(WaylandDesktop):
         return answer if succeeded else None
 
     def _wait_until_ready(self):
-        self.eval("Main.overview.hide()")
-        poll(lambda: self.eval("Main.overview.visible") is False, "the Overview to hide")
+        # Asked again while it is shown: a loaded shell may still be opening it at the first.
+        poll(lambda: self.eval("Main.overview.hide(), Main.overview.visible") is False,
+             "the Overview to hide")
         # The first key of the remote desktop's keyboard makes the shell set up its keymap, and
         # a program that has the focus meanwhile loses that key and those that follow it: so
         # Shift goes first, before any program, until the shell has seen a key.
@@ -157,6 +168,10 @@ class GnomeDesktop(WaylandDesktop):
 
     def focused_window(self):
         return next((facts["id"] for facts in self._windows() if facts["focus"]), None)
+
+    def menus(self, pid):
+        """The process's open menus, which the shell keeps as windows of their own."""
+        return [facts["id"] for facts in self._windows() if facts["pid"] == pid and facts["menu"]]
 
     def window_app_id(self, window):
         facts = self._window(window)
@@ -211,10 +226,16 @@ class GnomeDesktop(WaylandDesktop):
         left, top, _, _ = self._client_area(window)
         target = [round(left + x), round(top + y)]
         self._seat_command(f"move {target[0]} {target[1]}")
-        # A press before the shell has moved its pointer there falls where it was.
+        # A press before the shell has moved its pointer there falls where it was; and the shell
+        # sends a press to what its last look under the pointer found, which on a loaded
+        # machine comes a while after the move.
         poll(lambda: self.eval("global.get_pointer()")[:2] == target, "the pointer to move")
+        poll(lambda: self.eval(POINTER_OVER.format(window=window)), "the pointer over the window")
         code = BUTTONS[button]
+        # The release once the shell has taken the press, or a loaded shell may lose the press.
         self._seat_command(f"button {code} 1")
+        poll(lambda: self.eval("global.get_pointer()")[2] & BUTTON_MASKS[button],
+             "the button to be down")
         self._seat_command(f"button {code} 0")
 
     def _shot(self, left, top, width, height, path):

@@ -3,7 +3,7 @@ would otherwise each make at their start, all at the same moment on a new machin
 
     prepare.py --target TARGET --output FOLDER
 
-wayland and kwin, as root: the tests' own user; wine32 and wine64: the Wine prefix that each case copies
+wayland, kwin and gnome, as root: the tests' own user; wine32 and wine64: the Wine prefix that each case copies
 (unless the test command has set one up). The cases still make these themselves when run
 alone, each under a lock, and find them made."""
 
@@ -24,8 +24,8 @@ def prepare_wine(arch):
     return lambda output: print(f"prefix {wine_prefix.prepared_prefix(output, arch)}")
 
 
-PREPARE = {"wayland": prepare_wayland, "kwin": prepare_wayland, "wine32": prepare_wine("win32"),
-           "wine64": prepare_wine("win64")}
+PREPARE = {"wayland": prepare_wayland, "kwin": prepare_wayland, "gnome": prepare_wayland,
+           "wine32": prepare_wine("win32"), "wine64": prepare_wine("win64")}
 
 
 def main():

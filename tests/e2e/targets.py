@@ -161,14 +161,25 @@ class KWinTarget(WaylandTarget):
 
 
 class GnomeTarget(KWinTarget):
-    """Run by hand only (run_case.py), not yet by the test command, as its cases do not pass
-    reliably: the box's activation that the program asks for after a click on the blocked
-    main window, or when the minimized box's owner is activated, is not granted; a middle
-    click now and then pastes nothing of the primary selection that the shell holds; and the
-    Overview now and then does not hide within the wait."""
+    """Run by hand only (run_case.py), not yet by the test command: on a loaded machine its
+    cases still fail now and then, in about one run of the whole table in two, each time
+    another: the main window does not get the focus back within the wait after its box has
+    closed (most often after the box of a command without a descriptor), or a new window or
+    the context menu does not come up within it. On a quiet machine, three cases at a time,
+    the target passed three runs in four."""
 
     name = "gnome"
     DESKTOP = GnomeDesktop
+
+    def open_context_menu(self, program, x, y):
+        """A right click at (x, y) of the main window, until the shell shows the menu, which is
+        a window of its own there."""
+        self.desktop.click(program.window, x, y, button=3)
+        poll(lambda: self.desktop.menus(program.pid), "the context menu")
+        self.menu_of = program
+
+    def menu_closed(self):
+        return not self.desktop.menus(self.menu_of.pid)
 
 
 class WineTarget(Session):
