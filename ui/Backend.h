@@ -66,7 +66,8 @@ std::unique_ptr<ButtonPeer> CreateButtonPeer(FormPeer& parent, std::function<voi
 // whatever was started, and nothing a second time.
 void StartApplication(int argc, char** argv);
 void EndApplication() noexcept;
-// Ends the process with this exit code, after EndApplication.
+// Ends the process with this exit code, after EndApplication; a toolkit that it left running,
+// one whose end could hang, ends with the process.
 [[noreturn]] void EndProcess(int code);
 // Runs until the main window is closed.
 void RunMessageLoop();
