@@ -416,6 +416,9 @@ def no_descriptor_at_a_later_command_shows_the_error_and_goes_on(session):
     caption, text, buttons = box.contents()
     expect_equal((caption, buttons), ("udpline", ["OK"]), "error box")
     expect(text in session.NO_DESCRIPTOR_MESSAGES, f"error box text: {text!r}")
+    # Its paints meanwhile got the buffers they needed: a window left without one is taken off
+    # the screen on Wayland.
+    expect(desktop.visible(program.window), "the main window is gone while its box is open")
     desktop.screenshot(box.window, session.shot("no-descriptor-error.png"))
     box.press_ok()
     program.wait_for_focus()

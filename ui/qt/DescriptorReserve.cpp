@@ -33,6 +33,16 @@ int DescriptorReserve::Refill() noexcept {
   return 0;
 }
 
+void DescriptorReserve::Lend() noexcept {
+  if (borrowers_++ == 0)
+    Release();
+}
+
+void DescriptorReserve::GiveBack() noexcept {
+  if (--borrowers_ == 0)
+    Refill();
+}
+
 FreeDescriptors CountFreeDescriptors(std::size_t wanted) {
   DescriptorReserve probe(wanted);
   const int error = probe.Refill();

@@ -32,9 +32,16 @@ class DescriptorReserve {
 
   std::size_t Held() const noexcept { return held_.size(); }
 
+  // Lending gives the descriptors back for as long as anyone borrows them: the first lender
+  // releases them, the last to give them back refills the reserve.
+  void Lend() noexcept;
+  void GiveBack() noexcept;
+  bool Lent() const noexcept { return borrowers_ > 0; }
+
  private:
   std::size_t size_;
   std::vector<int> held_;
+  int borrowers_ = 0;
 };
 
 // How many more descriptors the process can open now, counted no further than wanted (each is
@@ -45,11 +52,11 @@ struct FreeDescriptors {
 };
 FreeDescriptors CountFreeDescriptors(std::size_t wanted);
 
-// Holds the reserve released for as long as it lives, and refills it afterwards.
+// Borrows the reserve for as long as it lives.
 class ReserveReleased {
  public:
-  explicit ReserveReleased(DescriptorReserve& reserve) : reserve_(reserve) { reserve_.Release(); }
-  ~ReserveReleased() { reserve_.Refill(); }
+  explicit ReserveReleased(DescriptorReserve& reserve) : reserve_(reserve) { reserve_.Lend(); }
+  ~ReserveReleased() { reserve_.GiveBack(); }
   ReserveReleased(const ReserveReleased&) = delete;
   ReserveReleased& operator=(const ReserveReleased&) = delete;
 
