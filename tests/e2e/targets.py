@@ -162,14 +162,11 @@ class KWinTarget(WaylandTarget):
 
 class GnomeTarget(KWinTarget):
     """Run by hand only (run_case.py), not yet by the test command: on a loaded machine its
-    cases still fail now and then, in about one run of the whole table in two, each time
-    another: a new window or the context menu does not come up within the wait, or the main
-    window is not focused again after its box. Most often the last, after the box of a command
-    without a descriptor, which is an open fault of the program: with none left, a repaint of
-    the main window that needs a new buffer gets none ("QWaylandShmBuffer: failed: Too many
-    open files"), the toolkit commits the window without a buffer, and the shell, which then
-    unmaps it, maps it again as a new window, without its title. On a quiet machine, three
-    cases at a time, the target passed three runs in four."""
+    cases failed now and then, in about one run of the whole table in two, each time another:
+    a new window or the context menu did not come up within the wait, or the main window was
+    not focused again after its box. The last, most often after the box of a command without
+    a descriptor, was a fault of the program, since mended (PaintsLent); the table has not yet
+    been run often enough since to tell whether the others are gone with it."""
 
     name = "gnome"
     DESKTOP = GnomeDesktop
