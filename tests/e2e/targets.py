@@ -165,8 +165,10 @@ class GnomeTarget(KWinTarget):
     cases failed now and then, in about one run of the whole table in two, each time another:
     a new window or the context menu did not come up within the wait, or the main window was
     not focused again after its box. The last, most often after the box of a command without
-    a descriptor, was a fault of the program, since mended (PaintsLent); the table has not yet
-    been run often enough since to tell whether the others are gone with it."""
+    a descriptor, was a fault of the program, since mended (PaintsLent). With it mended, the
+    whole table with gnome in it still failed one run in three on gnome alone: the context
+    menu not up within the wait, a multi-line paste's datagram not sent, a middle click that
+    pasted nothing."""
 
     name = "gnome"
     DESKTOP = GnomeDesktop
