@@ -13,7 +13,7 @@ import shutil
 
 from checks import expect, poll, WAIT
 from message_box import program_has_focus_in
-from wayland_desktop import WaylandDesktop
+from wayland_desktop import WindowListDesktop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXTENSION = "udpline-tests@udpline"
@@ -65,7 +65,7 @@ def keysym(name):
     return code if code < 0x100 else 0x1000000 + code
 
 
-class GnomeDesktop(WaylandDesktop):
+class GnomeDesktop(WindowListDesktop):
     SEAT = os.path.join(HERE, "gnome_seat.py")
 
     def _start_compositor(self):
@@ -172,18 +172,6 @@ class GnomeDesktop(WaylandDesktop):
     def menus(self, pid):
         """The process's open menus, which the shell keeps as windows of their own."""
         return [facts["id"] for facts in self._windows() if facts["pid"] == pid and facts["menu"]]
-
-    def window_app_id(self, window):
-        facts = self._window(window)
-        return facts["app_id"] if facts else None
-
-    def window_icon(self, window):
-        facts = self._window(window)
-        return facts["icon"] if facts else None
-
-    def window_name(self, window):
-        facts = self._window(window)
-        return facts["title"] if facts else None
 
     def window_actions(self, window):
         facts = self._window(window)

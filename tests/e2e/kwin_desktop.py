@@ -11,7 +11,7 @@ import shutil
 
 from checks import expect, poll, WAIT
 from message_box import program_has_focus_in
-from wayland_desktop import WaylandDesktop
+from wayland_desktop import WindowListDesktop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # State flags of a window of the plasma window management protocol.
@@ -63,7 +63,7 @@ def key_codes(name, layout="us"):
     return codes, KEYS.get(key, KEYS.get(key.lower()))
 
 
-class KWinDesktop(WaylandDesktop):
+class KWinDesktop(WindowListDesktop):
     SEAT = os.path.join(HERE, "kwin_seat.py")
     SEAT_MODULES = (os.path.join(HERE, "wayland_seat.py"),)
 
@@ -123,18 +123,6 @@ class KWinDesktop(WaylandDesktop):
     def focused_window(self):
         return next((facts["uuid"] for facts in self._windows() if facts["state"] & ACTIVE),
                     None)
-
-    def window_name(self, window):
-        facts = self._window(window)
-        return facts["title"] if facts else None
-
-    def window_app_id(self, window):
-        facts = self._window(window)
-        return facts["app_id"] if facts else None
-
-    def window_icon(self, window):
-        facts = self._window(window)
-        return facts["icon"] if facts else None
 
     def window_facts(self, window):
         """What the taskbar knows of the window: title, app_id, pid, state, geometry, icon."""

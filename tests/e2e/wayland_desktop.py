@@ -7,6 +7,7 @@ unprivileged user made for the tests, which the case's network namespace still h
 itself stays root, to read the program's descriptors, to set its limits and to ask the buses.
 Started as anyone else, everything runs as that user."""
 
+import abc
 import fcntl
 import os
 import pwd
@@ -245,3 +246,25 @@ class WaylandDesktop(Desktop):
         super().close()
         if self.runtime:
             shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class WindowListDesktop(WaylandDesktop):
+    """A Wayland desktop whose window list the tests read as each window's facts (_window): its
+    title, app id and icon among them."""
+
+    @abc.abstractmethod
+    def _window(self, window):
+        """The window's facts as the desktop's window list has them, None once it is gone."""
+
+    def _fact(self, window, name):
+        facts = self._window(window)
+        return facts[name] if facts else None
+
+    def window_name(self, window):
+        return self._fact(window, "title")
+
+    def window_app_id(self, window):
+        return self._fact(window, "app_id")
+
+    def window_icon(self, window):
+        return self._fact(window, "icon")
