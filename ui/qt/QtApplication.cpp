@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QResource>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,10 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
 }  // namespace
 
 void StartApplication(int argc, char** argv) {
+  // A write to the X server's connection after the server has gone, which the X library makes
+  // with a plain write, would end the process by SIGPIPE; ignored, it is the connection's
+  // error, which the toolkit reports and ends the program for with exit code 1.
+  std::signal(SIGPIPE, SIG_IGN);
   ui::qt::BackendState& state = ui::qt::StartBackend(argc > 0 ? argv[0] : nullptr);
   ui::qt::ScaleByPixelsPerInch();
   ui::qt::StartToolkit(state);
