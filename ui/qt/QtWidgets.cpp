@@ -11,6 +11,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "ui/qt/Encoding.h"
 
@@ -221,12 +222,21 @@ QMenu* EditWidget::CreateContextMenu() {
 
 void EditWidget::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  // On Wayland the desktop moves the keyboard to the context menu and back, and the window's
+  // activation may come after the box has had its focus back from the menu, as a second
+  // focus-in: the keyboard never left the box, so that is no arrival.
+  const bool keptTheFocus = std::exchange(holdsTheFocus_, true);
   const bool leftPress =
       event->reason() == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
   // The context menu only borrows the focus; having it back is no arrival.
   const bool backFromMenu = event->reason() == Qt::PopupFocusReason;
-  if (!leftPress && !backFromMenu)
+  if (!keptTheFocus && !leftPress && !backFromMenu)
     selectAll();
+}
+
+void EditWidget::focusOutEvent(QFocusEvent* event) {
+  holdsTheFocus_ = false;
+  QLineEdit::focusOutEvent(event);
 }
 
 ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent) {

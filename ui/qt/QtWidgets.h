@@ -22,6 +22,7 @@ class EditWidget : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -33,6 +34,8 @@ class EditWidget : public QLineEdit {
   void ReplaceSelection(const QString& text);
   void CloseUndoStep();
   QMenu* CreateContextMenu();
+
+  bool holdsTheFocus_ = false;
 };
 
 // A push button that Enter activates as well as Space, and that arrow keys leave: Right and

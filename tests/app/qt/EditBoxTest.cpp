@@ -149,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuChoice{"CopyTheSelection", "Copy", 1, 2, "", "abcd", "bc"}),
     [](const auto& info) { return info.param.name; });
 
+// On Wayland the window's activation can follow the menu's closing as a second focus-in to the
+// box, which then keeps its selection; only a focus that left and came back is an arrival.
+TEST_F(EditBox, TheWindowsActivationAfterTheMenuIsNoArrival) {
+  SetTextAndSelection("abcd", 1, 2);
+  ChooseFromContextMenu("Copy");
+  QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(edit_, &activated);
+  EXPECT_EQ(edit_->selectedText(), "bc");
+  QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(edit_, &deactivated);
+  QApplication::sendEvent(edit_, &activated);
+  EXPECT_EQ(edit_->selectedText(), "abcd");
+}
+
 struct Pasted {
   const char* name;
   PastePath path;
