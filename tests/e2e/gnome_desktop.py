@@ -106,7 +106,10 @@ class GnomeDesktop(WindowListDesktop):
         with open(os.path.join(settings, "keyfile"), "w") as out:
             out.write(f"[org/gnome/shell]\nenabled-extensions=['{EXTENSION}']\n"
                       "disable-user-extensions=false\n"
-                      f"[org/gnome/desktop/input-sources]\nsources=[('xkb', '{self.layout}')]\n")
+                      f"[org/gnome/desktop/input-sources]\nsources=[('xkb', '{self.layout}')]\n"
+                      # A loaded shell may pass a key's release on after the delay at which
+                      # the program would repeat the key.
+                      "[org/gnome/desktop/peripherals/keyboard]\nrepeat=false\n")
         for root, folders, files in os.walk(os.path.join(home)):
             for entry in folders + files:
                 os.chown(os.path.join(root, entry), self.user.pw_uid, self.user.pw_gid)
@@ -138,6 +141,13 @@ class GnomeDesktop(WindowListDesktop):
                         timeout=0.5)
 
         poll(key_seen, "the shell's keyboard")
+        # The remote desktop's pointer comes into being with its first motion, and a program
+        # that starts before then binds its pointer only when told of it, while the first press
+        # is on its way: the shell sends that press before the pointer's entry, which loses it.
+        # A user's seat has its mouse from the start.
+        self._seat_command("move 1279 1023")
+        poll(lambda: self.eval("global.get_pointer()")[:2] == [1279, 1023],
+             "the shell's pointer")
 
     def eval(self, code):
         """The value of the JavaScript code in the shell."""
