@@ -682,9 +682,10 @@ CASES = {
         Case(right_press_into_the_unfocused_box_selects_all),
     "context_menu_paste_inserts_at_the_caret": Case(context_menu_paste_inserts_at_the_caret),
     "context_menu_delete_removes_the_selection": Case(context_menu_delete_removes_the_selection),
-    # Not on kwin yet, an open fault: KWin takes the keyboard from the window while its menu is
-    # open and gives it back after the menu has closed, which the box takes for an arrival by
-    # window activation and selects all it holds; the keys that follow then act on all of it.
+    # Not on kwin yet, an open fault: KWin takes a clipboard only from the program whose window
+    # has the keyboard, and the toolkit closes the menu, which has the keyboard, before it runs
+    # the chosen entry; the keyboard is back in the main window only after the menu's Copy has
+    # offered its text, which KWin then refuses.
     "context_menu_copy_copies_the_selection":
         Case(context_menu_copy_copies_the_selection, tuple(t for t in ALL if t != "kwin")),
     "pasted_line_breaks_keep_the_first_line": Case(pasted_line_breaks_keep_the_first_line),

@@ -125,7 +125,10 @@ class GnomeDesktop(WindowListDesktop):
         return answer if succeeded else None
 
     def _wait_until_ready(self):
-        # Asked again while it is shown: a loaded shell may still be opening it at the first.
+        # The shell shows the Overview as the last step of its start-up animation, even where it
+        # was hidden before; so once that has ended.
+        poll(lambda: self.eval("Main.layoutManager._startingUp") is False,
+             "the shell's start-up", timeout=30)
         poll(lambda: self.eval("Main.overview.hide(), Main.overview.visible") is False,
              "the Overview to hide")
         # The first key of the remote desktop's keyboard makes the shell set up its keymap, and

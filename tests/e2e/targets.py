@@ -161,14 +161,7 @@ class KWinTarget(WaylandTarget):
 
 
 class GnomeTarget(KWinTarget):
-    """Run by hand only (run_case.py), not yet by the test command: on a loaded machine its
-    cases failed now and then, in about one run of the whole table in two, each time another:
-    a new window or the context menu did not come up within the wait, or the main window was
-    not focused again after its box. The last, most often after the box of a command without
-    a descriptor, was a fault of the program, since mended (PaintsLent). With it mended, the
-    whole table with gnome in it still failed one run in three on gnome alone: the context
-    menu not up within the wait, a multi-line paste's datagram not sent, a middle click that
-    pasted nothing."""
+    """GNOME Shell on Wayland, where the menus are windows of the shell's own."""
 
     name = "gnome"
     DESKTOP = GnomeDesktop

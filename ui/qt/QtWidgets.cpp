@@ -119,6 +119,9 @@ void EditWidget::CloseUndoStep() {
 }
 
 void EditWidget::keyPressEvent(QKeyEvent* event) {
+  // A key that reaches the box shows that the keyboard is here, whatever the toolkit has yet
+  // to tell of the window's activation.
+  focusStayed_ = true;
   if (event->matches(QKeySequence::Paste)) {
     // Ctrl+Shift+Insert, one of the toolkit's X11 paste keys, pastes the selection.
     const bool selection = event->key() == Qt::Key_Insert &&
@@ -222,20 +225,23 @@ QMenu* EditWidget::CreateContextMenu() {
 
 void EditWidget::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  // On Wayland the desktop moves the keyboard to the context menu and back, and the window's
-  // activation may come after the box has had its focus back from the menu, as a second
-  // focus-in: the keyboard never left the box, so that is no arrival.
-  const bool keptTheFocus = std::exchange(holdsTheFocus_, true);
+  const bool stayed = std::exchange(focusStayed_, true);
   const bool leftPress =
       event->reason() == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
   // The context menu only borrows the focus; having it back is no arrival.
   const bool backFromMenu = event->reason() == Qt::PopupFocusReason;
-  if (!keptTheFocus && !leftPress && !backFromMenu)
+  if (!stayed && !leftPress && !backFromMenu)
     selectAll();
 }
 
+// On Wayland the desktop moves the keyboard to the context menu and back, and the toolkit may
+// tell that as the window's deactivation and activation, before or after it gives the box its
+// focus back from the menu, and the activation as late as after keys that reached the box: a
+// focus lent to the menu has stayed, so has one that comes in again without having gone out,
+// and one that went out with the window and had keys before it came back. Should the user
+// leave the window while its menu is open, the return keeps the selection too.
 void EditWidget::focusOutEvent(QFocusEvent* event) {
-  holdsTheFocus_ = false;
+  focusStayed_ = event->reason() == Qt::PopupFocusReason;
   QLineEdit::focusOutEvent(event);
 }
 

@@ -35,7 +35,9 @@ class EditWidget : public QLineEdit {
   void CloseUndoStep();
   QMenu* CreateContextMenu();
 
-  bool holdsTheFocus_ = false;
+  // Whether the keyboard has not left the box for another control or window since the box
+  // last had the focus.
+  bool focusStayed_ = false;
 };
 
 // A push button that Enter activates as well as Space, and that arrow keys leave: Right and

@@ -149,18 +149,28 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuChoice{"CopyTheSelection", "Copy", 1, 2, "", "abcd", "bc"}),
     [](const auto& info) { return info.param.name; });
 
-// On Wayland the window's activation can follow the menu's closing as a second focus-in to the
-// box, which then keeps its selection; only a focus that left and came back is an arrival.
+// On Wayland the window's activation can come after the menu has closed, as a second focus-in
+// to the box, as the first one after the menu took the focus, or after keys that reached the
+// box, and the box then keeps its selection; only a focus that left for another window and came
+// back is an arrival.
 TEST_F(EditBox, TheWindowsActivationAfterTheMenuIsNoArrival) {
   SetTextAndSelection("abcd", 1, 2);
   ChooseFromContextMenu("Copy");
   QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
   QApplication::sendEvent(edit_, &activated);
-  EXPECT_EQ(edit_->selectedText(), "bc");
+  EXPECT_EQ(edit_->selectedText(), "bc") << "a second focus-in";
+  QFocusEvent lent(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(edit_, &lent);
+  QApplication::sendEvent(edit_, &activated);
+  EXPECT_EQ(edit_->selectedText(), "bc") << "the activation after the menu";
   QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
   QApplication::sendEvent(edit_, &deactivated);
+  QTest::keyClick(edit_, Qt::Key_Shift);
   QApplication::sendEvent(edit_, &activated);
-  EXPECT_EQ(edit_->selectedText(), "abcd");
+  EXPECT_EQ(edit_->selectedText(), "bc") << "the activation after a key to the box";
+  QApplication::sendEvent(edit_, &deactivated);
+  QApplication::sendEvent(edit_, &activated);
+  EXPECT_EQ(edit_->selectedText(), "abcd") << "a return to the window";
 }
 
 struct Pasted {
