@@ -720,16 +720,14 @@ CASES = {
     # Not on sway, by its policy: a click on the blocked main window gives it the keyboard,
     # and sway (1.7) answers the box's activation by marking it urgent, as its setting
     # focus_on_window_activation is by default; nor does a click on the box take the keyboard
-    # back there. Not yet on kwin-x11 and gnome, an open fault: there a click on the blocked
-    # main window keeps the keyboard in it, and the box's activation that the program asks for
-    # in return is not granted. On gnome (mutter 43) a Wayland window is a modal dialog only by
-    # GTK's own protocol (gtk_shell1's set_modal), which Qt does not speak, so the click
-    # focuses the main window and not the box; and mutter grants an activation only for the
-    # serial of a press, while the program has seen no more than the button's release, the
-    # press having gone to mutter.
+    # back there. Not on gnome, by its protocols: mutter 43 makes a Wayland window a modal
+    # dialog only by GTK's own protocol (gtk_shell1's set_modal), which the toolkit does not
+    # speak, so the click focuses the main window and not the box; and mutter grants an
+    # activation only for the serial of a press, while the program has seen no more than the
+    # button's release, the press having gone to mutter.
     "error_box_takes_the_keys_back_after_a_click_on_the_main_window":
         Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window,
-             ("x11", "xfwm4", "mutter-x11", "kwin")),
+             (*X11, "kwin")),
     # Not on sway, where the box takes the keys back neither by itself nor by a click (above).
     "main_window_takes_no_close_while_the_error_box_is_open":
         Case(main_window_takes_no_close_while_the_error_box_is_open,

@@ -14,8 +14,10 @@ ModalBox::ModalBox(QDialog& box, QWidget* owner) : box_(box), owner_(owner) {
   activation_.setSingleShot(true);
   activation_.setInterval(0);
   connect(&activation_, &QTimer::timeout, this, &ModalBox::ActivateBox);
-  if (owner_ != nullptr)
-    owner_->installEventFilter(this);
+  if (owner_ == nullptr)
+    return;
+  owner_->installEventFilter(this);
+  focusRelay_.emplace(box_, *owner_);
 }
 
 ModalBox::~ModalBox() {

@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QTimer>
+#include <optional>
+
+#include "ui/qt/X11FocusRelay.h"
 
 class QDialog;
 class QEvent;
@@ -13,7 +16,7 @@ namespace ui::qt {
 // open. The box has a title and a close button only: a minimized box would leave an owner that
 // looks normal and takes no input. The owner takes no close, which on Wayland would otherwise
 // reach it past the box; and when the desktop activates the owner (a click on it), the box is
-// activated again, so that the keys come back to the box.
+// activated again, so that the keys come back to the box (on X11 the box takes them itself).
 class ModalBox : public QObject {
  public:
   ModalBox(QDialog& box, QWidget* owner);
@@ -30,6 +33,7 @@ class ModalBox : public QObject {
   QDialog& box_;
   QWidget* owner_;
   QTimer activation_;
+  std::optional<X11FocusRelay> focusRelay_;
 };
 
 }  // namespace ui::qt
