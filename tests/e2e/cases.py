@@ -6,6 +6,7 @@ import functools
 import os
 import re
 import signal
+import time
 
 from checks import Failure, expect, expect_equal, poll, run, stop
 from session import skip
@@ -375,6 +376,17 @@ def minimized_error_box_comes_back_with_the_main_window(session):
     desktop = session.desktop
     if "minimize" in desktop.window_actions(box.window):
         desktop.minimize(box.window)
+        # The taskbar's click comes, as a user's would, a moment after the program has answered
+        # the main window's activation that the minimizing gave, which brings the box back
+        # where the desktop lets it. The toolkit on Wayland learns of an activation one round
+        # trip after the compositor has made it, and takes a change undone within that trip
+        # for none: a click in the same instant would activate a main window that the program
+        # still takes for active, which is no news to it.
+        try:
+            poll(lambda: desktop.focused_window() == box.window, "the box's return", timeout=2)
+        except Failure:
+            pass  # where the box stays minimized until its owner's activation
+        time.sleep(0.3)
         desktop.activate(program.window)
     program.message_box("udpline").press_ok()  # once the box is back and has the keyboard
     program.wait_for_focus()
@@ -732,12 +744,9 @@ CASES = {
     "main_window_takes_no_close_while_the_error_box_is_open":
         Case(main_window_takes_no_close_while_the_error_box_is_open,
              tuple(t for t in ALL if t != "wayland")),
-    # Not on sway, which has no minimized state for a window to take. Not yet on kwin, an open
-    # fault: now and then (about one run in four on a loaded machine)
-    # the minimized box stays minimized after its owner's activation there, and never takes
-    # the keys back.
+    # Not on sway, which has no minimized state for a window to take.
     "minimized_error_box_comes_back_with_the_main_window":
-        Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "gnome")),
+        Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "gnome", "kwin")),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
