@@ -694,12 +694,8 @@ CASES = {
         Case(right_press_into_the_unfocused_box_selects_all),
     "context_menu_paste_inserts_at_the_caret": Case(context_menu_paste_inserts_at_the_caret),
     "context_menu_delete_removes_the_selection": Case(context_menu_delete_removes_the_selection),
-    # Not on kwin yet, an open fault: KWin takes a clipboard only from the program whose window
-    # has the keyboard, and the toolkit closes the menu, which has the keyboard, before it runs
-    # the chosen entry; the keyboard is back in the main window only after the menu's Copy has
-    # offered its text, which KWin then refuses.
     "context_menu_copy_copies_the_selection":
-        Case(context_menu_copy_copies_the_selection, tuple(t for t in ALL if t != "kwin")),
+        Case(context_menu_copy_copies_the_selection),
     "pasted_line_breaks_keep_the_first_line": Case(pasted_line_breaks_keep_the_first_line),
     # Not on kwin: KWin 5.27's data control offers no primary selection (it sends no
     # primary_selection event), so only a focused window of the tests' own could hold one.

@@ -44,8 +44,7 @@ BackendState& StartBackend(char* programName) {
 // toolkit is left running, its state reachable, and EndProcess ends the process without it;
 // the system ends the connection, which the compositor sees as the program's leaving.
 void EndBackend() noexcept {
-  if (state != nullptr && state->application &&
-      QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+  if (state != nullptr && state->application && OnWayland())
     return;
   delete state;
   state = nullptr;
@@ -53,6 +52,10 @@ void EndBackend() noexcept {
 
 BackendState* Backend() noexcept {
   return state;
+}
+
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
 }  // namespace ui::qt

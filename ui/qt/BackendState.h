@@ -45,5 +45,7 @@ void EndBackend() noexcept;
 // The backend's state between StartBackend and EndBackend, and after it while a toolkit is left
 // to the process's end; otherwise null.
 BackendState* Backend() noexcept;
+// Whether the toolkit runs on a Wayland compositor.
+bool OnWayland();
 
 }  // namespace ui::qt

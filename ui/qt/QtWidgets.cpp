@@ -13,6 +13,7 @@
 #include <limits>
 #include <utility>
 
+#include "ui/qt/ContextMenu.h"
 #include "ui/qt/Encoding.h"
 
 namespace ui::qt {
@@ -195,7 +196,7 @@ void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
 // Paste: the toolkit's would read the clipboard once to enable Paste and again to paste. The
 // clipboard is read once, and Paste inserts what that read gave.
 QMenu* EditWidget::CreateContextMenu() {
-  auto* menu = new QMenu(this);
+  auto* menu = new ContextMenu(this);
   menu->setObjectName(QStringLiteral("qt_edit_menu"));
   const QString clipboard = QGuiApplication::clipboard()->text();
   const bool editable = !isReadOnly();
