@@ -766,15 +766,16 @@ CASES = {
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
     "the_window_list_finds_the_entry_and_its_icon_by_the_app_id":
         Case(the_window_list_finds_the_entry_and_its_icon_by_the_app_id, LINUX),
-    # On Wayland only where the output's scale is a whole number: there a screen of 120 dpi is
-    # an output scaled by 1.25, which this compositor (sway 1.7, without the fractional-scale
-    # protocol) tells its clients as the whole scale 2 (wl_output.scale 2; the program answers
-    # with a buffer scale of 2). The program so never learns of 120 dpi; it draws for 192 at
-    # best, and the compositor shrinks that by 1.25 / 2: the 554 x 292 layout came out 692 x 365
-    # output pixels, and any program that follows the form's rule from what it is told comes out
-    # the same. No size on that desktop tells whether the program scales as the rule says.
+    # On Wayland only where the output's scale is a whole number. There a screen of 120 dpi is
+    # an output scaled by 1.25, and the toolkit (6.4) speaks no fractional-scale protocol: the
+    # compositor tells it the whole scale 2 (wl_output.scale 2), and the program answers with a
+    # buffer scale of 2 (mutter 43 offers a fractional scale at all only with its experimental
+    # framebuffer scaling). The program so never learns of 120 dpi; it draws for 192 at best,
+    # and the compositor shrinks that by 1.25 / 2: on sway the 554 x 292 layout came out
+    # 692 x 365 output pixels, and any program that follows the form's rule from what it is told
+    # comes out the same. No size there tells whether the program scales as the rule says.
     **{f"scaled_at_{dpi}_dpi":
-       Case(scaled_to_the_screen, (*X11, *WINDOWS, *(("wayland", "kwin") if dpi % 96 == 0 else ())),
+       Case(scaled_to_the_screen, (*X11, *WINDOWS, *(WAYLAND if dpi % 96 == 0 else ())),
             dpi=dpi)
        for dpi in FORM_SIZES},
     "toolkit_start_failures_exit_1_with_one_line":

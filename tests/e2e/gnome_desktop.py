@@ -38,7 +38,9 @@ KEYSYMS = {
 BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}  # BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
 # How the shell's pointer shows each of them held, as its modifier mask has them.
 BUTTON_MASKS = {1: 0x100, 2: 0x400, 3: 0x200}
-# Qt's own decoration around a window's client area: (left, top, right, bottom).
+# Qt's own decoration around a window's client area: (left, top, right, bottom), in the
+# window's own pixels. The shell lays its monitors out in device pixels (its layout mode is
+# physical), so frames, points and the pointer are in device pixels, the decoration scaled.
 QT_DECORATION = (3, 30, 3, 3)
 WINDOWS_SCRIPT = (
     "global.get_window_actors().map(a => a.meta_window).map(w => {"
@@ -50,6 +52,15 @@ WINDOWS_SCRIPT = (
     " icon: (info => info ? info.get_icon().to_string() : '')("
     "imports.gi.Shell.WindowTracker.get_default().get_window_app(w).get_app_info())}; })")
 
+# The monitor configuration for the headless shell's one virtual monitor.
+MONITORS = """\
+<monitors version="2"><configuration><logicalmonitor>
+<x>0</x><y>0</y><scale>{scale}</scale><primary>yes</primary>
+<monitor><monitorspec><connector>Meta-0</connector><vendor>MetaVendor</vendor>
+<product>MetaVirtualMonitor</product><serial>0x00</serial></monitorspec>
+<mode><width>{width}</width><height>{height}</height><rate>60.000</rate></mode></monitor>
+</logicalmonitor></configuration></monitors>
+"""
 # Whether the shell has found the window under its pointer, where a press goes to it.
 POINTER_OVER = (
     "(actor => actor !== null && global.get_window_actors().some(a =>"
@@ -81,9 +92,11 @@ class GnomeDesktop(WindowListDesktop):
         self.start(["pipewire"], "pipewire.log")
         self.start(["wireplumber"], "wireplumber.log")
         name = "wayland-udpline"
+        self._write_monitor_scale()
         self.display_server = self.start(
             ["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
-             "1280x1024", f"--wayland-display={name}"], "gnome-shell.log")
+             f"{1280 * self.whole_scale}x{1024 * self.whole_scale}",
+             f"--wayland-display={name}"], "gnome-shell.log")
 
         def unsafe():
             expect(self.display_server.poll() is None, "gnome-shell ended at start")
@@ -91,6 +104,21 @@ class GnomeDesktop(WindowListDesktop):
 
         poll(unsafe, "the shell in its unsafe mode", timeout=30)
         return name
+
+    @property
+    def whole_scale(self):
+        return round(self.scale)
+
+    def _write_monitor_scale(self):
+        """The virtual monitor scaled by the whole number nearest to the screen's dpi / 96, with
+        the room of a 1280 x 1024 screen: mutter reads the scale from the user's monitor
+        configuration, and offers scale 2 only to a monitor of twice that size."""
+        if self.whole_scale == 1:
+            return
+        width, height = 1280 * self.whole_scale, 1024 * self.whole_scale
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "monitors.xml"), "w") as out:
+            out.write(MONITORS.format(scale=self.whole_scale, width=width, height=height))
+        os.chown(out.name, self.user.pw_uid, self.user.pw_gid)
 
     def _install_extension(self, home):
         folder = os.path.join(home, ".local", "share", "gnome-shell", "extensions", EXTENSION)
@@ -131,6 +159,10 @@ class GnomeDesktop(WindowListDesktop):
              "the shell's start-up", timeout=30)
         poll(lambda: self.eval("Main.overview.hide(), Main.overview.visible") is False,
              "the Overview to hide")
+        # The shell's banner that its unsafe mode is on would lie over the windows' top right.
+        poll(lambda: self.eval("Main.messageTray.getSources().forEach(s => s.destroy()),"
+                               " Main.messageTray.getSources().length") == 0,
+             "the shell's banners to go")
         # The first key of the remote desktop's keyboard makes the shell set up its keymap, and
         # a program that has the focus meanwhile loses that key and those that follow it: so
         # Shift goes first, before any program, until the shell has seen a key.
@@ -148,9 +180,9 @@ class GnomeDesktop(WindowListDesktop):
         # that starts before then binds its pointer only when told of it, while the first press
         # is on its way: the shell sends that press before the pointer's entry, which loses it.
         # A user's seat has its mouse from the start.
-        self._seat_command("move 1279 1023")
-        poll(lambda: self.eval("global.get_pointer()")[:2] == [1279, 1023],
-             "the shell's pointer")
+        corner = [1280 * self.whole_scale - 1, 1024 * self.whole_scale - 1]
+        self._seat_command(f"move {corner[0]} {corner[1]}")
+        poll(lambda: self.eval("global.get_pointer()")[:2] == corner, "the shell's pointer")
 
     def eval(self, code):
         """The value of the JavaScript code in the shell."""
@@ -203,7 +235,8 @@ class GnomeDesktop(WindowListDesktop):
         facts = self._window(window)
         expect(facts, f"no window {window}")
         left, top, width, height = facts["frame"]
-        inset_left, inset_top, inset_right, inset_bottom = QT_DECORATION
+        inset_left, inset_top, inset_right, inset_bottom = (
+            inset * self.whole_scale for inset in QT_DECORATION)
         return (left + inset_left, top + inset_top, width - inset_left - inset_right,
                 height - inset_top - inset_bottom)
 
@@ -240,11 +273,14 @@ class GnomeDesktop(WindowListDesktop):
         self._seat_command(f"button {code} 0")
 
     def _shot(self, left, top, width, height, path):
+        """A screenshot of a rectangle in device pixels, which the shell's screenshot service
+        takes in layout pixels (device pixels divided by the scale) and gives in device pixels."""
         written = os.path.join(self.runtime, "shot.png")
         result = self.client("busctl", f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}",
                              "call", "org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
                              "org.gnome.Shell.Screenshot", "ScreenshotArea", "iiiibs",
-                             *(str(round(value)) for value in (left, top, width, height)),
+                             *(str(round(value / self.whole_scale))
+                               for value in (left, top, width, height)),
                              "false", written)
         expect(result.stdout.startswith("bs true"), f"no screenshot: {result.stdout!r}")
         shutil.move(written, path)
