@@ -735,14 +735,14 @@ CASES = {
     # button's release, the press having gone to mutter.
     "error_box_takes_the_keys_back_after_a_click_on_the_main_window":
         Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window,
-             (*X11, "kwin")),
+             (*X11, "kwin", *WINDOWS)),
     # Not on sway, where the box takes the keys back neither by itself nor by a click (above).
     "main_window_takes_no_close_while_the_error_box_is_open":
         Case(main_window_takes_no_close_while_the_error_box_is_open,
              tuple(t for t in ALL if t != "wayland")),
     # Not on sway, which has no minimized state for a window to take.
     "minimized_error_box_comes_back_with_the_main_window":
-        Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "gnome", "kwin")),
+        Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "gnome", "kwin", *WINDOWS)),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
