@@ -742,7 +742,8 @@ CASES = {
              tuple(t for t in ALL if t != "wayland")),
     # Not on sway, which has no minimized state for a window to take.
     "minimized_error_box_comes_back_with_the_main_window":
-        Case(minimized_error_box_comes_back_with_the_main_window, (*X11, "gnome", "kwin", *WINDOWS)),
+        Case(minimized_error_box_comes_back_with_the_main_window,
+             tuple(t for t in ALL if t != "wayland")),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
