@@ -68,6 +68,13 @@ POINTER_OVER = (
     "imports.gi.Clutter.get_default_backend().get_default_seat().get_pointer(), null))")
 
 
+CLIPBOARD = "imports.gi.St.Clipboard.get_default()"
+
+
+def selection_kind(selection):
+    return f"imports.gi.St.ClipboardType.{selection}"
+
+
 def keysym(name):
     if name in KEYSYMS or name.lower() in KEYSYMS:
         return KEYSYMS.get(name, KEYSYMS.get(name.lower()))
@@ -298,12 +305,23 @@ class GnomeDesktop(WindowListDesktop):
     def _hold(self, selection, text):
         """The shell's own selection holds the text: wl-copy can serve none here without a
         window of its own, which would take the focus. Until the shell reads the text back."""
-        clipboard = "imports.gi.St.Clipboard.get_default()"
-        kind = f"imports.gi.St.ClipboardType.{selection}"
-        self.eval(f"{clipboard}.set_text({kind}, {json.dumps(text)}), global._udplineHeld = null,"
-                  f" {clipboard}.get_text({kind}, (c, held) => {{ global._udplineHeld = held; }}),"
-                  f" 0")
-        poll(lambda: self.eval("global._udplineHeld") == text, f"the shell to hold the {selection}")
+        self.eval(f"{CLIPBOARD}.set_text({selection_kind(selection)}, {json.dumps(text)}), 0")
+        poll(lambda: self._read(selection) == text, f"the shell to hold the {selection}")
+
+    def _read(self, selection):
+        """The selection's text as the shell reads it, empty while no one holds it."""
+        self.eval(f"global._udplineRead = null, {CLIPBOARD}.get_text({selection_kind(selection)},"
+                  " (c, text) => { global._udplineRead = text ?? ''; }), 0")
+
+        def read():
+            answer = self.eval("global._udplineRead")
+            return None if answer is None else [answer]
+
+        return poll(read, f"the shell to read the {selection}")[0]
+
+    def clipboard_text(self):
+        # wl-paste, too, would need a window of its own here, and take the focus for a moment.
+        return self._read("CLIPBOARD")
 
     def hold_clipboard(self, text):
         self._hold("CLIPBOARD", text)
