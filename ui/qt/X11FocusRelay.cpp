@@ -37,7 +37,8 @@ bool X11FocusRelay::nativeEventFilter(const QByteArray& type, void* message, qin
   if (type != "xcb_generic_event_t" || !box_.isVisible())
     return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+  constexpr uint8_t kSentByAClient = 0x80;  // the flag of an event that came by SendEvent
+  if ((event->response_type & ~kSentByAClient) != XCB_FOCUS_IN)
     return false;
   const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
   const WId owner = owner_.window()->internalWinId();
