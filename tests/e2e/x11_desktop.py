@@ -230,7 +230,10 @@ class Xfwm4Desktop(ReplacingWindowManagerDesktop):
 
 class KWinX11Desktop(ReplacingWindowManagerDesktop):
     COMMAND = ["kwin_x11", "--replace"]
-    ENV = {"QT_QPA_PLATFORM": "xcb"}
+    # Without compositing, as KWin runs where OpenGL is slow: on Xvfb it composites through
+    # the software renderer, which builds its shaders when the first window comes, and on a
+    # loaded machine that held the window's mapping past the case's wait.
+    ENV = {"QT_QPA_PLATFORM": "xcb", "KWIN_COMPOSE": "N"}
 
 
 class MutterX11Desktop(ReplacingWindowManagerDesktop):
