@@ -6,7 +6,6 @@ import functools
 import os
 import re
 import signal
-import time
 
 from checks import Failure, expect, expect_equal, poll, run, stop
 from session import skip
@@ -376,17 +375,17 @@ def minimized_error_box_comes_back_with_the_main_window(session):
     desktop = session.desktop
     if "minimize" in desktop.window_actions(box.window):
         desktop.minimize(box.window)
-        # The taskbar's click comes, as a user's would, a moment after the program has answered
-        # the main window's activation that the minimizing gave, which brings the box back
-        # where the desktop lets it. The toolkit on Wayland learns of an activation one round
-        # trip after the compositor has made it, and takes a change undone within that trip
-        # for none: a click in the same instant would activate a main window that the program
-        # still takes for active, which is no news to it.
+        # The taskbar's click comes once the program has answered the main window's activation
+        # that the minimizing gave, which brings the box back where the desktop lets it, and
+        # once the program itself has the box's focus, as it would have long before a user's
+        # click. The toolkit on Wayland learns of an activation one round trip after the
+        # compositor has made it, and takes a change undone within that trip for none: a click
+        # in that trip would activate a main window that the program still takes for active,
+        # which is no news to it.
         try:
-            poll(lambda: desktop.focused_window() == box.window, "the box's return", timeout=2)
+            desktop.find_window(program.pid, "udpline", timeout=2)
         except Failure:
             pass  # where the box stays minimized until its owner's activation
-        time.sleep(0.3)
         desktop.activate(program.window)
     program.message_box("udpline").press_ok()  # once the box is back and has the keyboard
     program.wait_for_focus()
