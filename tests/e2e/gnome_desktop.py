@@ -102,7 +102,7 @@ class GnomeDesktop(WindowListDesktop):
         self._write_monitor_scale()
         self.display_server = self.start(
             ["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
-             f"{1280 * self.whole_scale}x{1024 * self.whole_scale}",
+             "{}x{}".format(*self.screen_size),
              f"--wayland-display={name}"], "gnome-shell.log")
 
         def unsafe():
@@ -116,13 +116,18 @@ class GnomeDesktop(WindowListDesktop):
     def whole_scale(self):
         return round(self.scale)
 
+    @property
+    def screen_size(self):
+        """The virtual monitor's size in device pixels: the room of a 1280 x 1024 screen."""
+        return 1280 * self.whole_scale, 1024 * self.whole_scale
+
     def _write_monitor_scale(self):
-        """The virtual monitor scaled by the whole number nearest to the screen's dpi / 96, with
-        the room of a 1280 x 1024 screen: mutter reads the scale from the user's monitor
-        configuration, and offers scale 2 only to a monitor of twice that size."""
+        """The virtual monitor scaled by the whole number nearest to the screen's dpi / 96: mutter
+        reads the scale from the user's monitor configuration, and offers scale 2 only to a
+        monitor of twice the 1280 x 1024 size."""
         if self.whole_scale == 1:
             return
-        width, height = 1280 * self.whole_scale, 1024 * self.whole_scale
+        width, height = self.screen_size
         with open(os.path.join(self.env["XDG_CONFIG_HOME"], "monitors.xml"), "w") as out:
             out.write(MONITORS.format(scale=self.whole_scale, width=width, height=height))
         os.chown(out.name, self.user.pw_uid, self.user.pw_gid)
@@ -187,7 +192,7 @@ class GnomeDesktop(WindowListDesktop):
         # that starts before then binds its pointer only when told of it, while the first press
         # is on its way: the shell sends that press before the pointer's entry, which loses it.
         # A user's seat has its mouse from the start.
-        corner = [1280 * self.whole_scale - 1, 1024 * self.whole_scale - 1]
+        corner = [length - 1 for length in self.screen_size]
         self._seat_command(f"move {corner[0]} {corner[1]}")
         poll(lambda: self.eval("global.get_pointer()")[:2] == corner, "the shell's pointer")
 
