@@ -14,7 +14,7 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(int argc, char** argv) : TComponent(nullptr) {
   ui::sys::StartApplication(argc, argv);
-  title_ = ApplicationTitle(WithoutFolder(ui::sys::ProgramFileName()));
+  title_ = ApplicationTitle(ui::sys::ProgramName());
   Application = this;
 }
 
@@ -68,7 +68,7 @@ namespace {
 
 void ShowStartupFailure(std::string_view className, const void* address,
                         const AnsiString& message) {
-  const AnsiString module(WithoutFolder(ui::sys::ProgramFileName()));
+  const AnsiString module = ui::sys::ProgramName();
   ui::sys::ShowStartupErrorBox(
       "Application Error",
       StartupErrorText(className, module, ui::sys::ModuleAddress(address), message));

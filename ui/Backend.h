@@ -80,10 +80,10 @@ void ShowErrorBox(const AnsiString& caption, const AnsiString& text, FormPeer* o
 // as one line.
 void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text);
 
-// The program's name with its folder, as the platform's programs name themselves (on Linux the
-// name it was started by, a link's own; on Windows the module's file), and a code address as
-// the module's own reports show it.
-AnsiString ProgramFileName();
+// The program file's name without its folder, as the platform's programs name themselves (on
+// Linux the name it was started by, a link's own; on Windows the module's file), and a code
+// address as the module's own reports show it.
+AnsiString ProgramName();
 std::uintptr_t ModuleAddress(const void* address);
 // Every character but the first in lower case.
 AnsiString LowerCaseAfterFirst(const AnsiString& text);

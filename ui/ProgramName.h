@@ -6,9 +6,6 @@
 
 // The names the program goes by, made from its file's name.
 
-// The file name without its folder, for '/' and '\' alike.
-std::string_view WithoutFolder(std::string_view path);
-
 // The title of an application whose program file has this name (no folder): cut at its first
 // ".", with every character but the first in lower case.
 AnsiString ApplicationTitle(std::string_view fileName);

@@ -441,10 +441,11 @@ def no_descriptor_at_a_later_command_shows_the_error_and_goes_on(session):
     expect_sent(session, b"after", "datagram once descriptors are free")
 
 
-def startup_error(session, class_name, message):
+def startup_error(session, class_name, message, module=None):
     """The start-up error box's text, with the address of the failure left to match."""
+    module = module or session.executable_name("udpline")
     return re.compile(
-        rf"Exception {class_name} in module {re.escape(session.executable_name('udpline'))} "
+        rf"Exception {class_name} in module {re.escape(module)} "
         rf"at (?P<address>[0-9A-F]{{{session.ADDRESS_DIGITS}}})\.\r\n"
         rf"{re.escape(message)}\r\n")
 
@@ -487,10 +488,11 @@ def planted_library_is_not_loaded(session):
     expect_sent(session, b"planted", "datagram")
 
 
-def error_box_caption(session, path, caption):
+def error_box_caption(session, path, caption, env=None):
     """Starts the program at path, makes it fail a command, and expects the caption, as the
     desktop names the box and as the box itself reads, to the letter."""
-    program = session.started(path)
+    program = session.start_program(path, env=env)
+    program.main_window()
     desktop = session.desktop
     desktop.paste("x" * 70000)
     press_button(desktop)
@@ -507,6 +509,22 @@ def title_follows_the_program_file_name(session):
     # A name that starts with "." gives the empty title, which no box fills with another name.
     for stem, title in (("MYTOOL", "Mytool"), ("my.tool", "my"), (".udpline", "")):
         error_box_caption(session, session.renamed(session.executable_name(stem)), title)
+
+
+def double_byte_names_are_read_by_character(session):
+    """In code page 932 the byte of the folder separator, 0x5C, is also the second byte of
+    some characters: of 表 (95 5C) and ソ (83 5C). The program's name keeps them, in the title
+    and in the start-up report."""
+    env = session.in_code_page(932)
+    for stem in ("表", "ソフト"):
+        error_box_caption(session, session.renamed(f"{stem}.exe"), stem, env=env)
+    program = session.start_with_refused_socket(session.renamed("表.exe"), env)
+    box = program.message_box("Application Error")
+    text = box.contents()[1]
+    expected = startup_error(session, "EIdSocketError", session.REFUSED_SOCKET_MESSAGE, "表.exe")
+    expect(expected.fullmatch(text), f"start-up error text: {text!r}")
+    box.press_ok()
+    expect_equal(program.exit_code(), 1, "exit code")
 
 
 def title_follows_the_name_of_a_link(session):
@@ -763,6 +781,8 @@ CASES = {
                  "ui::sys::(anonymous namespace)::LoadLibrariesFromTheSystemOnly(")), WINDOWS),
     "planted_library_is_not_loaded": Case(planted_library_is_not_loaded, WINDOWS),
     "title_follows_the_program_file_name": Case(title_follows_the_program_file_name),
+    "double_byte_names_are_read_by_character":
+        Case(double_byte_names_are_read_by_character, WINDOWS),
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
     "the_window_list_finds_the_entry_and_its_icon_by_the_app_id":
         Case(the_window_list_finds_the_entry_and_its_icon_by_the_app_id, LINUX),

@@ -214,8 +214,12 @@ class WineTarget(Session):
     def read_box(self, box):
         reader = self.helper("read_message_box")
 
+        # The caption reaches the reader through the Unix locale's character set: UTF-8, the
+        # C library's own, whichever locales the machine has made.
+        env = dict(self.wine_env, LC_ALL="C.UTF-8")
+
         def printed():
-            result = run("wine", reader, box.caption, check=False, env=self.wine_env, timeout=30)
+            result = run("wine", reader, box.caption, check=False, env=env, timeout=30)
             return result.returncode == 0 and parse_copied_box(result.stdout)
 
         return poll(printed, f"box {box.caption!r} to be read", timeout=30)
@@ -223,16 +227,29 @@ class WineTarget(Session):
     def executable_name(self, stem):
         return stem + (".EXE" if stem.isupper() else ".exe")
 
-    def with_overrides(self, overrides):
-        """The program's environment with more DLL overrides than the prefix's own."""
-        return dict(self.wine_env, WINEDLLOVERRIDES=f"{wine_prefix.DLL_OVERRIDES};{overrides}")
+    def with_overrides(self, overrides, env=None):
+        """The program's environment (or env) with more DLL overrides than the prefix's own."""
+        return dict(env or self.wine_env,
+                    WINEDLLOVERRIDES=f"{wine_prefix.DLL_OVERRIDES};{overrides}")
 
-    def start_with_refused_socket(self):
+    def in_code_page(self, code_page):
+        """The program's environment in a locale whose ANSI code page is this one, made for the
+        case."""
+        name = wine_prefix.CODE_PAGE_LOCALES[code_page]
+        locales = os.path.join(self.shared_folder(), "locales")
+        if not os.path.isdir(os.path.join(locales, name)):
+            os.makedirs(locales, exist_ok=True)
+            language, charset = name.split(".")
+            run("localedef", "--no-archive", "-i", language, "-f", charset,
+                os.path.join(locales, name))
+        return dict(self.wine_env, LANG=name, LC_ALL=name, LOCPATH=locales)
+
+    def start_with_refused_socket(self, program=None, env=None):
         # Wine's services first, which would otherwise start from the program and go without
         # the sockets library as well.
         self.wine("wineboot")
         # The sockets library cannot be loaded.
-        return self.start_program(env=self.with_overrides("ws2_32=d"))
+        return self.start_program(program, env=self.with_overrides("ws2_32=d", env))
 
     def start_with_planted_library(self):
         """The program copied into a folder that holds a WS2_32.DLL of the tests' own, and

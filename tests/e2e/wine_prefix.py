@@ -9,6 +9,8 @@ from checks import run
 
 # The system code page follows the locale: Windows-1252, in which "é" is one byte.
 LOCALE = "en_US.UTF-8"
+# Locales by the ANSI code page that Wine gives their programs.
+CODE_PAGE_LOCALES = {932: "ja_JP.UTF-8"}
 # No Mono and Gecko, which Wine would offer to download, and no menu entries on the host.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
 ENV = {"WINEDEBUG": "-all", "LANG": LOCALE, "LC_ALL": LOCALE, "WINEDLLOVERRIDES": DLL_OVERRIDES}

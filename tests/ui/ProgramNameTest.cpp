@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ui/ProgramName.h"
+#include "ui/Backend.h"
 
 namespace {
 
-TEST(WithoutFolder, TakesTheLastPartOfEitherKindOfPath) {
-  EXPECT_EQ(WithoutFolder("/usr/bin/udpline"), "udpline");
-  EXPECT_EQ(WithoutFolder("C:\\Tools\\MYTOOL.EXE"), "MYTOOL.EXE");
-  EXPECT_EQ(WithoutFolder("plain"), "plain");
+#ifdef _WIN32
+TEST(ProgramName, TheModuleFileWithoutItsFolder) {
+  EXPECT_EQ(ui::sys::ProgramName(), "ui_tests.exe");
 }
+#endif
 
 }  // namespace

@@ -54,6 +54,12 @@ BackendState* Backend() noexcept {
   return state;
 }
 
+// "\\" is a character of a Linux file name like any other.
+std::string_view StartedAs() noexcept {
+  const std::string_view path = state != nullptr ? state->arguments[0] : "";
+  return path.substr(path.rfind('/') + 1);
+}
+
 bool OnWayland() {
   return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }

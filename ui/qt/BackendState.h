@@ -5,6 +5,7 @@
 #include <QtMessageHandler>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/qt/DescriptorReserve.h"
@@ -45,6 +46,9 @@ void EndBackend() noexcept;
 // The backend's state between StartBackend and EndBackend, and after it while a toolkit is left
 // to the process's end; otherwise null.
 BackendState* Backend() noexcept;
+// The name the program was started by, without its folder: a link's own name, not its
+// target's. Empty when there is no state, or the program was started with no name.
+std::string_view StartedAs() noexcept;
 // Whether the toolkit runs on a Wayland compositor.
 bool OnWayland();
 

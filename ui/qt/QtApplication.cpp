@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QResource>
@@ -111,12 +112,13 @@ void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
   std::fflush(stderr);
 }
 
-// The name the program was started by, as Linux programs name themselves: a link's own name,
-// not its target's. Only a start with no argv[0] at all falls back to the file itself.
-AnsiString ProgramFileName() {
-  if (const ui::qt::BackendState* state = ui::qt::Backend(); state && *state->arguments[0] != '\0')
-    return state->arguments[0];
-  const QByteArray name = QFile::encodeName(QCoreApplication::applicationFilePath());
+// As Linux programs name themselves, by the name they were started by. Only a start with no
+// name at all falls back to the file itself.
+AnsiString ProgramName() {
+  if (const std::string_view name = ui::qt::StartedAs(); !name.empty())
+    return AnsiString(name);
+  const QByteArray name =
+      QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
   return AnsiString(name.constData(), static_cast<std::size_t>(name.size()));
 }
 

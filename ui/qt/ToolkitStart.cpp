@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/ProgramName.h"
 #include "ui/qt/DescriptorReserve.h"
 #include "ui/qt/PaintsLent.h"
 
@@ -51,7 +50,7 @@ bool ThreadNotStarted(const QString& text) {
 }
 
 [[noreturn]] void EndStart(const std::string& reason) {
-  const std::string name(WithoutFolder(Backend()->arguments[0]));
+  const std::string name(StartedAs());
   std::fprintf(stderr, "%s: %s\n", name.c_str(), reason.c_str());
   std::fflush(stderr);
   std::_Exit(EXIT_FAILURE);

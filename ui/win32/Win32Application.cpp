@@ -79,8 +79,17 @@ void ShowStartupErrorBox(const AnsiString& caption, const AnsiString& text) {
   MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK | MB_TASKMODAL);
 }
 
-AnsiString ProgramFileName() {
-  return win32::ModuleFileName(nullptr, GetModuleFileNameA);
+// Split on the wide path and converted once: in a double-byte code page such as 932 the byte of
+// "\\" is also the second byte of characters (表 is 95 5C), so the ANSI path cannot be split
+// by bytes.
+AnsiString ProgramName() {
+  const std::wstring path = win32::ModuleFileName(nullptr, GetModuleFileNameW);
+  const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+  const int wide = static_cast<int>(name.size());
+  const int size = WideCharToMultiByte(CP_ACP, 0, name.data(), wide, nullptr, 0, nullptr, nullptr);
+  AnsiString result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, name.data(), wide, result.data(), size, nullptr, nullptr);
+  return result;
 }
 
 AnsiString LowerCaseAfterFirst(const AnsiString& text) {
