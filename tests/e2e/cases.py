@@ -5,10 +5,14 @@ import collections
 import functools
 import os
 import re
+import shlex
+import shutil
 import signal
+import subprocess
 
 from checks import Failure, expect, expect_equal, poll, run, stop
-from session import skip
+from program import bound_udp_ports
+from session import PORT, skip
 
 X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
 WAYLAND = ("wayland", "kwin", "gnome")
@@ -685,6 +689,51 @@ def the_window_list_finds_the_entry_and_its_icon_by_the_app_id(session):
         expect_equal(icon, installed_entry_icon(APP_ID), "icon in the window list")
 
 
+MANUAL_PAGE = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "linux",
+                           "udpline.1")
+
+
+def manual_example():
+    """The command of the manual page's example, as a user would type it from the page."""
+    with open(MANUAL_PAGE) as page:
+        example = re.search(r"^\.EX\n(.*?)\n\.EE$", page.read(), re.M | re.S)[1]
+    return shlex.split(example.replace("\\-", "-"))
+
+
+def the_manual_s_example_shows_every_press(session):
+    """The listener that the manual page shows, in place of the case's own, shows each
+    press's text, one after another."""
+    command = manual_example()
+    if not shutil.which(command[0]):
+        skip(f"the manual's example needs {command[0]}, which is not installed")
+    session.listener.close()
+    shown = os.path.join(session.work, "example.out")
+    with open(shown, "wb") as output:
+        example = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=output)
+    try:
+        poll(lambda: PORT in bound_udp_ports().values(), "the example to listen")
+        session.started()
+        desktop = session.desktop
+        texts = ("hello", "world", "again")
+        for text in texts:
+            desktop.type(text)
+            press_button(desktop)
+            desktop.key("shift+Tab")
+        expected = "".join(texts).encode()
+
+        def read():
+            with open(shown, "rb") as output:
+                return output.read()
+
+        try:
+            poll(lambda: read() == expected, "the example to show every press")
+        except Failure:
+            pass
+        expect_equal(read(), expected, "what the manual's example showed")
+    finally:
+        stop(example)
+
+
 def window_manager_close_exits_0(session):
     program = session.started()
     desktop = session.desktop
@@ -804,4 +853,7 @@ CASES = {
         Case(start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window, LINUX),
     "display_lost_exits_1": Case(display_lost_exits_1),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
+    # The page and its example are the Linux program's; one desktop shows them.
+    "the_manual_s_example_shows_every_press": Case(the_manual_s_example_shows_every_press,
+                                                   ("x11",)),
 }
