@@ -303,6 +303,33 @@ def one_socket_from_start_up_then_one_per_command(session):
     expect(ports[0] != ports[1], f"both commands sent from port {ports[0]}")
 
 
+def each_socket_is_shut_down_for_sending_then_closed(session):
+    """The start-up socket at the first command, and a new one at the second."""
+    program = session.start_tracing_sockets()
+    program.main_window()
+    desktop = session.desktop
+    press_button(desktop)
+    desktop.key("space")
+    for command in ("first", "second"):
+        expect_sent(session, b"Edit1", f"{command} datagram")
+    desktop.key("alt+F4")
+    expect_equal(program.exit_code(), 0, "exit code")
+    expect_equal(session.socket_calls(program),
+                 [["sendto", "shutdown for sending", "close"]] * 2, "calls on each UDP socket")
+
+
+def with_nothing_listening_commands_show_no_box_and_leave_no_socket(session):
+    program = session.started()
+    session.listener.close()
+    desktop = session.desktop
+    press_button(desktop)
+    desktop.key("space", "space")
+    # A command that failed would keep its socket open.
+    poll(lambda: not program.udp_sockets(), "the program's sockets to close")
+    expect_equal(program.windows_named("udpline"), [], "error boxes")
+    expect_equal(desktop.focused_window(), program.window, "the window with the keyboard")
+
+
 def oversize_text_fails_and_the_next_command_reuses_the_socket(session):
     program = session.started()
     desktop = session.desktop
@@ -789,6 +816,10 @@ CASES = {
         Case(an_8_bit_locale_shows_the_question_mark_it_sends, LINUX),
     "one_socket_from_start_up_then_one_per_command":
         Case(one_socket_from_start_up_then_one_per_command),
+    "each_socket_is_shut_down_for_sending_then_closed":
+        Case(each_socket_is_shut_down_for_sending_then_closed),
+    "with_nothing_listening_commands_show_no_box_and_leave_no_socket":
+        Case(with_nothing_listening_commands_show_no_box_and_leave_no_socket),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
     # Not on sway, by its policy: a click on the blocked main window gives it the keyboard,

@@ -17,12 +17,13 @@ Not weston: run headless it has no seat at all, so that nothing can type or clic
 """
 
 import os
+import re
 import shutil
 import subprocess
 
 from checks import Failure, expect, poll, run
 from message_box import accessible_contents, parse_copied_box
-from session import Session
+from session import Session, skip
 from x11_desktop import KWinX11Desktop, MutterX11Desktop, Xfwm4Desktop
 from gnome_desktop import GnomeDesktop
 from kwin_desktop import KWinDesktop
@@ -33,6 +34,45 @@ WINDOWS_ERROR_LINE = "Socket Error # {code}\r\n{text}"
 # The window icon as the Linux build stores it: the resource's length (big-endian), then the
 # image's width and height (little-endian), 128 by 128 pixels of 4 bytes.
 STORED_ICON_START = (8 + 4 * 128 * 128).to_bytes(4, "big") + (128).to_bytes(4, "little") * 2
+
+
+# A socket's calls as strace and Wine's trace of its sockets library write them: the pattern
+# of the line, and the call as the cases name it. A socket's line comes with its opening.
+STRACE_CALLS = [
+    (r"socket\(AF_INET, SOCK_DGRAM[^,]*, IPPROTO_IP\) = (\d+)", "socket"),
+    (r"sendto\((\d+), ", "sendto"),
+    (r"shutdown\((\d+), SHUT_WR\)", "shutdown for sending"),
+    (r"shutdown\((\d+), SHUT_(?:RD|RDWR)\)", "shutdown of another side"),
+    (r"close\((\d+)\)", "close"),
+]
+WINSOCK_TRACE_CALLS = [
+    (r"trace:winsock:WSASocketW created (0x[0-9a-f]+)", "socket"),
+    (r"trace:winsock:WS2_sendto socket (0x[0-9a-f]+),", "sendto"),
+    (r"trace:winsock:shutdown socket (0x[0-9a-f]+), how 1$", "shutdown for sending"),
+    (r"trace:winsock:shutdown socket (0x[0-9a-f]+), how [02]$", "shutdown of another side"),
+    (r"trace:winsock:closesocket (0x[0-9a-f]+)$", "close"),
+]
+
+
+def calls_by_socket(output, patterns):
+    """[[call, ...], ...]: each socket's calls in the order made, the sockets in the order
+    opened; a descriptor's calls count from its socket's opening to its close."""
+    sockets, open_now = [], {}
+    for line in output.splitlines():
+        for pattern, call in patterns:
+            found = re.search(pattern, line)
+            if not found:
+                continue
+            handle = found[1]
+            if call == "socket":
+                open_now[handle] = []
+                sockets.append(open_now[handle])
+            elif handle in open_now:
+                open_now[handle].append(call)
+                if call == "close":
+                    del open_now[handle]
+            break
+    return sockets
 
 
 def socket_error(code, text):
@@ -68,6 +108,22 @@ class LinuxTarget(Session):
 
     def start_with_refused_socket(self):
         return self.start_program(wrapper=[self.helper("deny"), "udp-socket"])
+
+    def start_tracing_sockets(self):
+        """The program under strace, which writes its main thread's socket calls beside the
+        program's own output; as strace's grandchild (-D), so that the process started is the
+        program's. LeakSanitizer cannot look for leaks in a traced process."""
+        if not shutil.which("strace"):
+            skip("tracing the program's socket calls needs strace, which is not installed")
+        env = self.program_env()
+        if "ASAN_OPTIONS" in env:
+            env = dict(env, ASAN_OPTIONS=env["ASAN_OPTIONS"] + ":detect_leaks=0")
+        return self.start_program(
+            wrapper=["strace", "-D", "-qq", "-e", "trace=socket,sendto,shutdown,close"], env=env)
+
+    def socket_calls(self, program):
+        """The calls made on each UDP socket, in order, from strace's lines."""
+        return calls_by_socket(program.output(), STRACE_CALLS)
 
     def start_with_broken_icon(self):
         """A copy of the program whose stored window icon has the width 0. The build stores the
@@ -250,6 +306,14 @@ class WineTarget(Session):
         self.wine("wineboot")
         # The sockets library cannot be loaded.
         return self.start_program(program, env=self.with_overrides("ws2_32=d", env))
+
+    def start_tracing_sockets(self):
+        """The program with Wine's trace of its sockets library, which goes to the program's
+        output."""
+        return self.start_program(env=dict(self.wine_env, WINEDEBUG="+winsock"))
+
+    def socket_calls(self, program):
+        return calls_by_socket(program.output(), WINSOCK_TRACE_CALLS)
 
     def start_with_planted_library(self):
         """The program copied into a folder that holds a WS2_32.DLL of the tests' own, and
