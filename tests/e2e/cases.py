@@ -28,6 +28,12 @@ FORM_SIZE = (554, 292)
 # pixels there, against the designed 13).
 FORM_SIZES = {72: (384, 202), 96: FORM_SIZE, 108: (597, 314), 120: (682, 359), 144: (852, 449),
               150: (852, 449), 168: (938, 494), 192: (1065, 562)}
+# The controls' rectangles in the client area by the same rule: (left, top, width, height).
+CONTROL_RECTANGLES = {
+    72: ((28, 17, 84, 15), (28, 35, 52, 17)), 96: ((40, 24, 121, 21), (40, 51, 75, 25)),
+    108: ((43, 26, 130, 23), (43, 55, 81, 27)), 120: ((49, 30, 149, 26), (49, 63, 92, 31)),
+    144: ((62, 37, 186, 32), (62, 78, 115, 38)), 150: ((62, 37, 186, 32), (62, 78, 115, 38)),
+    168: ((68, 41, 205, 36), (68, 86, 127, 42)), 192: ((77, 46, 233, 40), (77, 98, 144, 48))}
 # Points of the form at 96 dpi: inside Edit1 to the right of a short text, and on Button1.
 IN_THE_BOX_AFTER_THE_TEXT = (150, 34)
 ON_THE_BUTTON = (77, 63)
@@ -330,6 +336,13 @@ def with_nothing_listening_commands_show_no_box_and_leave_no_socket(session):
     expect_equal(desktop.focused_window(), program.window, "the window with the keyboard")
 
 
+def main_window_can_be_resized_minimized_maximized_closed_and_is_on_the_taskbar(session):
+    program = session.started()
+    traits = {"resize", "minimize", "maximize", "close", "taskbar"}
+    expect_equal(session.window_traits(program.window) & traits, traits,
+                 "what the main window offers")
+
+
 def oversize_text_fails_and_the_next_command_reuses_the_socket(session):
     program = session.started()
     desktop = session.desktop
@@ -339,6 +352,7 @@ def oversize_text_fails_and_the_next_command_reuses_the_socket(session):
 
     box = program.message_box("udpline")
     expect_equal(box.contents(), ("udpline", "Package Size Too Big.", ["OK"]), "error box")
+    expect(session.box_icon(box) in (None, "error"), f"the box's icon: {session.box_icon(box)}")
     desktop.screenshot(box.window, session.shot("error.png"))
     box.press_ok()
     expect_equal(session.listener.pending(), [], "datagrams of the failed command")
@@ -575,6 +589,11 @@ def scaled_to_the_screen(session):
                         for got, wanted in zip(size, rule)),
            f"client size at {session.dpi} dpi, scale {scale}: expected {rule}"
            f"{'' if scale == 1 else ' to the nearest multiple of the scale'}, got {size}")
+    controls = session.control_rectangles(program.window)
+    if controls is not None:
+        edit, button = CONTROL_RECTANGLES[session.dpi]
+        expect_equal(controls, {"Edit": edit, "Button": button},
+                     f"controls' rectangles at {session.dpi} dpi")
 
 
 # The desktop's own display, unchanged.
@@ -820,6 +839,10 @@ CASES = {
         Case(each_socket_is_shut_down_for_sending_then_closed),
     "with_nothing_listening_commands_show_no_box_and_leave_no_socket":
         Case(with_nothing_listening_commands_show_no_box_and_leave_no_socket),
+    # Not on sway, which has neither minimized windows nor a taskbar.
+    "main_window_can_be_resized_minimized_maximized_closed_and_is_on_the_taskbar":
+        Case(main_window_can_be_resized_minimized_maximized_closed_and_is_on_the_taskbar,
+             (*X11, "kwin", "gnome", *WINDOWS)),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
     # Not on sway, by its policy: a click on the blocked main window gives it the keyboard,

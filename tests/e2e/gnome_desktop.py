@@ -47,7 +47,8 @@ WINDOWS_SCRIPT = (
     " const f = w.get_frame_rect(); return {id: w.get_id(), title: w.get_title(),"
     " pid: w.get_pid(), focus: w.has_focus(), minimized: w.minimized,"
     " frame: [f.x, f.y, f.width, f.height], minimize: w.can_minimize(),"
-    " maximize: w.can_maximize(), close: w.can_close(), app_id: w.get_wm_class(),"
+    " maximize: w.can_maximize(), close: w.can_close(), resize: w.resizeable,"
+    " taskbar: !w.skip_taskbar, app_id: w.get_wm_class(),"
     " menu: w.get_window_type() == imports.gi.Meta.WindowType.DROPDOWN_MENU,"
     " icon: (info => info ? info.get_icon().to_string() : '')("
     "imports.gi.Shell.WindowTracker.get_default().get_window_app(w).get_app_info())}; })")
@@ -233,6 +234,11 @@ class GnomeDesktop(WindowListDesktop):
     def window_actions(self, window):
         facts = self._window(window)
         return {action for action in ("minimize", "maximize", "close") if facts[action]}
+
+    def window_traits(self, window):
+        facts = self._window(window)
+        return {trait for trait in ("minimize", "maximize", "close", "resize", "taskbar")
+                if facts[trait]}
 
     def _meta_window(self, window):
         return f"global.get_window_actors().map(a => a.meta_window).find(w => w.get_id() == {window})"

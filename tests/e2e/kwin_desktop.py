@@ -16,6 +16,7 @@ from wayland_desktop import WindowListDesktop
 HERE = os.path.dirname(os.path.abspath(__file__))
 # State flags of a window of the plasma window management protocol.
 ACTIVE, MINIMIZED, CLOSEABLE, MINIMIZABLE, MAXIMIZABLE = 1, 2, 256, 512, 1024
+SKIP_TASKBAR, RESIZABLE = 4096, 65536
 # Evdev key codes of a US keyboard, which is KWin's default layout: the keys, then the
 # characters typed with Shift.
 KEYS = {
@@ -134,6 +135,13 @@ class KWinDesktop(WindowListDesktop):
         state = self._window(window)["state"]
         flags = {"minimize": MINIMIZABLE, "maximize": MAXIMIZABLE, "close": CLOSEABLE}
         return {action for action, flag in flags.items() if state & flag}
+
+    def window_traits(self, window):
+        state = self._window(window)["state"]
+        traits = self.window_actions(window)
+        traits |= {"resize"} if state & RESIZABLE else set()
+        traits |= set() if state & SKIP_TASKBAR else {"taskbar"}
+        return traits
 
     def minimize(self, window):
         self._seat_command(f"state {window} {MINIMIZED} {MINIMIZED}")

@@ -129,6 +129,21 @@ class Session:
         started.main_window()
         return started
 
+    def box_icon(self, box):
+        """The system icon that a message box shows ("error"...), None where the desktop does
+        not tell (the Linux program's box is checked in-process for its icon)."""
+        return None
+
+    def control_rectangles(self, window):
+        """{control class: (left, top, width, height)} in the window's client area, None where
+        the desktop does not tell (the Linux program's are checked in-process)."""
+        return None
+
+    def window_traits(self, window):
+        """What a user can do with the window, of "resize", "minimize", "maximize", "close"
+        and "taskbar" (a button of its own there)."""
+        return self.desktop.window_traits(window)
+
     def device_size(self, window):
         """The client area in device pixels."""
         return self.desktop.client_size(window)

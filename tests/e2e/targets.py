@@ -267,18 +267,38 @@ class WineTarget(Session):
     def command(self, program):
         return ["wine", program]
 
+    def run_helper(self, name, *arguments):
+        """Runs a Windows helper of the tests to its end. Its arguments reach it through the
+        Unix locale's character set: UTF-8, the C library's own, whichever locales the machine
+        has made."""
+        return run("wine", self.helper(name), *arguments, check=False,
+                   env=dict(self.wine_env, LC_ALL="C.UTF-8"), timeout=30)
+
     def read_box(self, box):
-        reader = self.helper("read_message_box")
-
-        # The caption reaches the reader through the Unix locale's character set: UTF-8, the
-        # C library's own, whichever locales the machine has made.
-        env = dict(self.wine_env, LC_ALL="C.UTF-8")
-
         def printed():
-            result = run("wine", reader, box.caption, check=False, env=env, timeout=30)
+            result = self.run_helper("read_message_box", box.caption)
             return result.returncode == 0 and parse_copied_box(result.stdout)
 
         return poll(printed, f"box {box.caption!r} to be read", timeout=30)
+
+    def window_facts(self, what, caption):
+        """What the helper window_facts tells of the window of this caption, as lines."""
+        result = self.run_helper("window_facts", what, caption)
+        expect(result.returncode == 0, f"no {what} of window {caption!r} to be read "
+                                       f"(exit code {result.returncode})")
+        return result.stdout.splitlines()
+
+    def window_traits(self, window):
+        """What the main window's styles let a user do with it."""
+        return set(self.window_facts("traits", "Form1"))
+
+    def control_rectangles(self, window):
+        """{class: (left, top, width, height)} of the main window's controls."""
+        return {fields[0]: tuple(int(field) for field in fields[1:])
+                for fields in (line.split() for line in self.window_facts("controls", "Form1"))}
+
+    def box_icon(self, box):
+        return self.window_facts("icon", box.caption)[0]
 
     def executable_name(self, stem):
         return stem + (".EXE" if stem.isupper() else ".exe")

@@ -145,6 +145,18 @@ class X11Desktop(Desktop):
         shown = self.tool("xprop", "-id", str(window), "_NET_WM_ALLOWED_ACTIONS").stdout
         return {action for action, atom in WINDOW_ACTIONS.items() if atom in shown}
 
+    def window_traits(self, window):
+        """What a user can do with the window (see Desktop.window_traits): the window manager's
+        allowed actions, and the taskbar unless the window's state skips it."""
+        shown = self.tool("xprop", "-id", str(window), "_NET_WM_ALLOWED_ACTIONS",
+                          "_NET_WM_STATE").stdout
+        traits = self.window_actions(window)
+        if "_NET_WM_ACTION_RESIZE" in shown:
+            traits.add("resize")
+        if "_NET_WM_STATE_SKIP_TASKBAR" not in shown:
+            traits.add("taskbar")
+        return traits
+
     def minimize(self, window):
         self.xdotool("windowminimize", str(window))
 
