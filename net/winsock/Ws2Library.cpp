@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "net/IdException.h"
 #include "net/SocketErrors.h"
@@ -110,6 +111,12 @@ void Unload() noexcept {
 
 const Functions* Api() noexcept {
   return state ? &state->functions : nullptr;
+}
+
+decltype(&::sendto) ReplaceSendTo(decltype(&::sendto) replacement) noexcept {
+  if (!state)
+    return nullptr;
+  return std::exchange(state->functions.sendto, replacement);
 }
 
 }  // namespace net::winsock

@@ -29,4 +29,10 @@ void Unload() noexcept;
 // The functions while the library is loaded, otherwise null.
 const Functions* Api() noexcept;
 
+// Puts another function in the place of the library's sendto while the library is loaded, and
+// returns the one it replaced (null while the library is not loaded). A datagram socket sends
+// the whole datagram or nothing; only such a function can make a send report fewer bytes, as the
+// tests of that error need.
+decltype(&::sendto) ReplaceSendTo(decltype(&::sendto) replacement) noexcept;
+
 }  // namespace net::winsock

@@ -11,6 +11,7 @@ import signal
 import subprocess
 
 from checks import Failure, expect, expect_equal, poll, run, stop
+from display_relay import DisplayRelay
 from program import bound_udp_ports
 from session import PORT, skip
 
@@ -713,6 +714,24 @@ def display_lost_exits_1(session):
     expect_equal(code, 1, f"exit code (output {program.output()!r})")
 
 
+def display_lost_at_a_write_exits_1(session):
+    """The program writes to its display after the server has gone: the write fails, and the
+    program ends with the lost connection's exit code, not by SIGPIPE. A server that ends under
+    an idle program (display_lost_exits_1) is found gone by reading, and the program writes no
+    more: no write meets the lost connection there. Here the program's display is a relay that
+    stops reading what the program writes but still hands it the server's events: a key then
+    makes the program draw, and its write is the first to find the display gone."""
+    with DisplayRelay(session.desktop) as relay:
+        program = session.start_program(env=dict(session.program_env(), DISPLAY=relay.display))
+        program.main_window()
+        relay.stop_reading()
+        session.desktop.type("x")
+        code = program.exit_code()
+    if code < 0:
+        raise Failure(f"killed by {signal.Signals(-code).name}, output {program.output()!r}")
+    expect_equal(code, 1, f"exit code (output {program.output()!r})")
+
+
 def installed_entry_icon(app_id):
     """The icon that the installed desktop entry of this id names, "" where none is installed."""
     try:
@@ -906,6 +925,7 @@ CASES = {
     "start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window":
         Case(start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window, LINUX),
     "display_lost_exits_1": Case(display_lost_exits_1),
+    "display_lost_at_a_write_exits_1": Case(display_lost_at_a_write_exits_1, X11),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
     # The page and its example are the Linux program's; one desktop shows them.
     "the_manual_s_example_shows_every_press": Case(the_manual_s_example_shows_every_press,

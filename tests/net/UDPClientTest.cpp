@@ -8,6 +8,7 @@
 #include "net/IdException.h"
 #include "net/IdUDPClient.h"
 #include "tests/net/Loopback.h"
+#include "tests/net/ShortSends.h"
 
 namespace {
 
@@ -124,6 +125,29 @@ TEST_F(UDPClientTest, OversizeTextRaisesAndKeepsTheSocketForTheNextSend) {
   ASSERT_TRUE(client.Active());
   EXPECT_EQ(client.Binding(), opened);
   SendAndReceive("short");
+  EXPECT_EQ(client.Binding(), opened);
+}
+
+// A datagram socket sends the whole datagram or nothing; a send that reports fewer bytes than
+// it was given is an error all the same, and the socket stays for the next send, as after any
+// failed send.
+TEST_F(UDPClientTest, ShortSendRaisesNotAllBytesSentAndKeepsTheSocketForTheNextSend) {
+  client.SetActive(true);
+  const TIdSocketHandle* opened = client.Binding();
+  {
+    const ShortSends shortSends;
+    try {
+      client.Send("whole");
+      ADD_FAILURE() << "the short send went unreported";
+    } catch (const EIdNotAllBytesSent& error) {
+      EXPECT_EQ(error.Message(), "Not all bytes sent.");
+    }
+  }
+  const auto shortened = receiver.Receive();
+  ASSERT_TRUE(shortened) << "nothing of the short send arrived";
+  EXPECT_EQ(shortened->payload, "whol");
+  ASSERT_EQ(client.Binding(), opened);
+  EXPECT_EQ(SendAndReceive("next").payload, "next");
   EXPECT_EQ(client.Binding(), opened);
 }
 

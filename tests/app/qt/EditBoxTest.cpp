@@ -298,6 +298,19 @@ TEST_P(PasteUndo, TakesBackOnePasteAtATime) {
   }
 }
 
+// Typing after a paste or a drop starts a step of its own: Ctrl+Z takes back the typing and
+// leaves what was put in.
+TEST_P(PasteUndo, TypingAfterwardsIsAStepOfItsOwn) {
+  QTest::keyClicks(edit_, "ab");
+  PutIn(GetParam(), "x\ny");
+  QTest::keyClicks(edit_, "cd");
+  EXPECT_EQ(Shown(), "abxcd");
+  for (const char* before : {"abx", "ab"}) {
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Shown(), before);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, PasteUndo,
                          testing::Values(PastePath::CtrlV, PastePath::ShiftInsert, PastePath::Menu,
                                          PastePath::Drop),

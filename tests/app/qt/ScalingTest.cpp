@@ -159,4 +159,16 @@ TEST(DeviceScaling, TheErrorBoxsIconAndButtonFollowTheScreen) {
   EXPECT_GE(shown.button, row.boxButtonAtLeast - 0.5);
 }
 
+// Runs only where the user has turned Qt's own scaling on, at 192 dpi (see CMakeLists). The
+// program turns that scaling off only when the user has not chosen: here the user's choice holds,
+// and each logical pixel is two device pixels wide.
+TEST(UserScaling, TheUsersOwnChoiceOfQtsScalingHolds) {
+  EXPECT_EQ(qgetenv("QT_ENABLE_HIGHDPI_SCALING").toStdString(), "1");
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  QWidget* window = ui::sys::WindowOf(&form->Peer());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_EQ(window->devicePixelRatioF(), 2.0);
+}
+
 }  // namespace
