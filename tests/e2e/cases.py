@@ -799,6 +799,22 @@ def the_manual_s_example_shows_every_press(session):
         stop(example)
 
 
+def the_title_bar_s_close_and_the_window_menu_s_exit_0(session):
+    """The close button of the window's title bar, and Close in the window's menu (the window
+    manager's, or the system menu of a Windows program)."""
+    ways = {"the title bar's close button":
+                lambda window: session.desktop.click_title_bar_button(window, "close"),
+            "the window menu's Close": lambda window: session.close_from_window_menu(window)}
+    for way, close in ways.items():
+        program = session.started()
+        close(program.window)
+        try:
+            code = program.exit_code()
+        except Failure as failure:
+            raise Failure(f"after {way}: {failure}") from None
+        expect_equal(code, 0, f"exit code after {way}")
+
+
 def window_manager_close_exits_0(session):
     program = session.started()
     desktop = session.desktop
@@ -927,6 +943,9 @@ CASES = {
     "display_lost_exits_1": Case(display_lost_exits_1),
     "display_lost_at_a_write_exits_1": Case(display_lost_at_a_write_exits_1, X11),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
+    "the_title_bar_s_close_and_the_window_menu_s_exit_0":
+        Case(the_title_bar_s_close_and_the_window_menu_s_exit_0,
+             ("x11", "xfwm4", "kwin-x11", *WINDOWS)),
     # The page and its example are the Linux program's; one desktop shows them.
     "the_manual_s_example_shows_every_press": Case(the_manual_s_example_shows_every_press,
                                                    ("x11",)),

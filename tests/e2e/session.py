@@ -144,6 +144,10 @@ class Session:
         and "taskbar" (a button of its own there)."""
         return self.desktop.window_traits(window)
 
+    def close_from_window_menu(self, window):
+        """Close, chosen in the window's menu, the desktop's."""
+        self.desktop.choose_from_window_menu(window, "close")
+
     def device_size(self, window):
         """The client area in device pixels."""
         return self.desktop.client_size(window)

@@ -157,6 +157,41 @@ class X11Desktop(Desktop):
             traits.add("taskbar")
         return traits
 
+    def _title_bar(self, window):
+        """(left, top, width, height) of the title bar that the window manager draws above the
+        window, from the frame's extents."""
+        shown = self.tool("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").stdout
+        left, right, top, _ = (int(word) for word in shown.split("=")[1].split(","))
+        x, y, width, _ = self.client_rectangle(window)
+        return x - left, y - top, width + left + right, top
+
+    def click_title_bar_button(self, window, button):
+        """A click on the title bar's close button, which every window manager here puts at its
+        right end, as wide as the bar is high."""
+        expect(button == "close", f"no {button} button known on this title bar")
+        left, top, width, height = self._title_bar(window)
+        self.xdotool("mousemove", str(left + width - height // 2), str(top + height // 2))
+        self.xdotool("click", "1")
+
+    def choose_from_window_menu(self, window, item):
+        """Opens the window's menu with a right click on its title bar and chooses an item
+        of it: "close", which every window manager here puts last."""
+        expect(item == "close", f"no {item} known in the window menu")
+        left, top, width, height = self._title_bar(window)
+        self.xdotool("mousemove", str(left + width // 2), str(top + height // 2))
+        self.until_a_window_more(lambda: self.xdotool("click", "3"), "the window menu")
+        self.key("Up", "Return")
+
+    def until_a_window_more(self, action, what):
+        """Does what may show a window (a menu), and waits until one more is shown."""
+        def shown():
+            return len(self.tool("xdotool", "search", "--onlyvisible", "--name", "",
+                                 check=False).stdout.split())
+
+        before = shown()
+        action()
+        poll(lambda: shown() > before, what)
+
     def minimize(self, window):
         self.xdotool("windowminimize", str(window))
 
