@@ -9,6 +9,7 @@ import signal
 
 from checks import Failure, expect, expect_equal, poll, run, stop
 from session import skip
+import key_table
 
 X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
 WAYLAND = ("wayland", "kwin", "gnome")
@@ -58,37 +59,115 @@ def empty_the_box(desktop):
     desktop.key("ctrl+a", "Delete")
 
 
-def the_button_sends_on_space_enter_and_click_not_enter_in_the_box(session):
+# The box's text and caret for a row of the key table: "one |two", the caret before "two".
+BOX_BEFORE, BOX_AFTER = "one ", "two"
+# What the box holds after a row's key and an "X" typed, by the row's action; the focus that
+# went to the button types nothing.
+BOX_TEXTS = {"CaretLeft": "oneX two", "CaretRight": "one tXwo", "SelectLeft": "oneXtwo",
+             "SelectRight": "one Xwo", "WordLeft": "Xone two", "WordRight": "one twoX",
+             "TypeSpace": "one  Xtwo", "NextControl": "one two", "PreviousControl": "one two"}
+LEFT_AS_IT_WAS = "one Xtwo"
+# The keys that leave a window menu: the first closes the menu, the second the menu's mode, in
+# which Windows keeps the keyboard after a menu opened by a key.
+LEAVE_THE_MENU = ("Escape", "Escape")
+
+
+def button_row_datagrams(row):
+    """What a row on the button sends, after the row's own name sent by a click on the button
+    that gave it the focus: a click by the key, then the probe's "X" typed and a click. The
+    focus that went to the box, as a keyboard's arrival, selected all, and the "X" replaced it."""
+    name = f"|{row.key}".encode()
+    if row.action in ("Click", "Press"):
+        return [name, name]
+    if row.action in ("NextControl", "PreviousControl"):
+        return [b"X"]
+    return [name]
+
+
+def box_row_datagrams(row):
+    text = BOX_TEXTS.get(row.action, LEFT_AS_IT_WAS)
+    if row.action in ("Click", "Press"):
+        return [(BOX_BEFORE + BOX_AFTER).encode(), LEFT_AS_IT_WAS.encode()]
+    return [text.encode()]
+
+
+def focus_the_button(session, program, row):
+    """The row's name in the box, sent by a click on the button, which takes the focus."""
+    desktop = session.desktop
+    desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
+    desktop.key("ctrl+a")
+    desktop.type(f"|{row.key}")
+    desktop.click(program.window, *ON_THE_BUTTON)
+
+
+def focus_the_box(session, program, row):
+    """The row's name sent as on the button, then the box's text, with the caret in it."""
+    focus_the_button(session, program, row)
+    desktop = session.desktop
+    desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
+    desktop.key("ctrl+a")
+    desktop.type(BOX_AFTER)
+    desktop.key("Home")
+    desktop.type(BOX_BEFORE)
+
+
+def press_row_key(session, program, row):
+    """The row's key; where its action is the window's menu and the target's program opens one
+    itself, the menu is seen open and then left."""
+    desktop = session.desktop
+    if row.action != "WindowMenu":
+        desktop.key(row.key)
+        return
+    if not session.PROGRAM_OPENS_THE_WINDOW_MENU:
+        desktop.key(row.key, *LEAVE_THE_MENU)
+        return
+    before = session.unnamed_windows(program)
+    desktop.key(row.key)
+    poll(lambda: session.unnamed_windows(program) > before, f"the window menu after {row.key}")
+    desktop.key(LEAVE_THE_MENU[0])
+    poll(lambda: session.unnamed_windows(program) == before, "the window menu to close")
+    desktop.key(*LEAVE_THE_MENU[1:])
+
+
+def rows_datagrams(got, names):
+    """The datagrams of each row named, in order: those after its name, up to the next row's
+    name, or up to the end's."""
+    starts = []
+    for name in [*names, "end"]:
+        at = starts[-1] + 1 if starts else 0
+        sent = f"|{name}".encode()
+        starts.append(got.index(sent, at) if sent in got[at:] else len(got))
+    return [got[start + 1:end] for start, end in zip(starts, starts[1:])]
+
+
+def keys_do_what_the_key_table_says(session, place, focus, datagrams):
+    """Every row of the key table for the place, in one run of the program: each row's key
+    pressed at the place, then an "X" typed and a click on the button, which show where the
+    focus went and what the box holds. The rows' datagrams are compared once all have come.
+    Keys that the desktop takes for itself before any program are not pressed: what the program
+    does with them is checked where they reach it."""
     program = session.started()
     desktop = session.desktop
-    desktop.type("box")
-    desktop.key("Return", "KP_Enter", "ctrl+a")
-    desktop.type("button")
-    desktop.key("Tab")
-    # Datagrams arrive in order: had Enter in the box sent, "box" would come first.
-    for key in ("Return", "KP_Enter", "space"):
-        desktop.key(key)
-        expect_sent(session, b"button", f"datagram after {key}")
-    desktop.click(program.window, *ON_THE_BUTTON)
-    expect_sent(session, b"button", "datagram after a click on the button")
-    expect_equal(session.listener.pending(), [], "datagrams besides")
-
-
-def focus_moves_and_wraps_and_keyboard_arrival_selects_all(session):
-    """From the button, each way to the box; typing then replaces all the box holds."""
-    session.started()
-    desktop = session.desktop
-    desktop.key("Tab")  # to the button
-    ways = [("Tab",), ("shift+Tab",), ("Right",), ("Down",), ("Left",), ("Up",)]
-    for index, way in enumerate(ways):
-        desktop.key(*way)
-        text = f"way{index}"
-        desktop.type(text)
-        desktop.key("Tab", "space")
-        expect_sent(session, text.encode(), f"datagram after {way[0]} from the button")
-    # And from the box backwards, wrapping to the button.
-    desktop.key("shift+Tab", "shift+Tab", "space")
-    expect_sent(session, f"way{len(ways) - 1}".encode(), "datagram after Shift+Tab from the box")
+    rows = key_table.rows(place)
+    pressed = [row for row in rows if row.key not in desktop.KEYS_OF_ITS_OWN]
+    for row in pressed:
+        focus(session, program, row)
+        press_row_key(session, program, row)
+        desktop.type("X")
+        desktop.click(program.window, *ON_THE_BUTTON)
+    focus_the_button(session, program, key_table.Row(place, "end", None))
+    got = []
+    while not got or got[-1] != b"|end":
+        got.append(session.listener.receive()[0])
+    wrong = []
+    for row, sent in zip(pressed, rows_datagrams(got, [row.key for row in pressed])):
+        expected = datagrams(row)
+        if sent != expected:
+            wrong.append(f"{row.key} ({row.action}): expected {expected!r}, got {sent!r}")
+    taken = [row.key for row in rows if row not in pressed]
+    if taken:
+        print(f"taken by the desktop first, not pressed: {', '.join(taken)}")
+    expect(not wrong, f"{place} keys unlike the key table: " + "; ".join(wrong))
 
 
 def left_press_in_the_box_keeps_the_caret(session):
@@ -684,10 +763,12 @@ CASES = {
     # A French keyboard has "é" on a key of its own.
     "sends_windows_1252": Case(functools.partial(sends_what_the_box_holds, typing("é"),
                                                  b"\xe9"), WINDOWS, layout="fr"),
-    "the_button_sends_on_space_enter_and_click_not_enter_in_the_box":
-        Case(the_button_sends_on_space_enter_and_click_not_enter_in_the_box),
-    "focus_moves_and_wraps_and_keyboard_arrival_selects_all":
-        Case(focus_moves_and_wraps_and_keyboard_arrival_selects_all),
+    "keys_on_the_button_do_what_the_key_table_says": Case(functools.partial(
+        keys_do_what_the_key_table_says, place="Button", focus=focus_the_button,
+        datagrams=button_row_datagrams)),
+    "keys_in_the_box_do_what_the_key_table_says": Case(functools.partial(
+        keys_do_what_the_key_table_says, place="Box", focus=focus_the_box,
+        datagrams=box_row_datagrams)),
     "left_press_in_the_box_keeps_the_caret": Case(left_press_in_the_box_keeps_the_caret),
     "right_press_into_the_unfocused_box_selects_all":
         Case(right_press_into_the_unfocused_box_selects_all),

@@ -224,8 +224,10 @@ class ReplacingWindowManagerDesktop(X11Desktop):
 
 
 class Xfwm4Desktop(ReplacingWindowManagerDesktop):
-    # Without its settings daemon xfwm4 keeps its built-in defaults.
+    # Without its settings daemon xfwm4 keeps its built-in defaults, among them its window menu
+    # on Alt+Space. Its Alt+Tab reaches the program as well.
     COMMAND = ["xfwm4", "--replace", "--sm-client-disable"]
+    KEYS_OF_ITS_OWN = frozenset({"alt+space"})
 
 
 class KWinX11Desktop(ReplacingWindowManagerDesktop):
@@ -238,6 +240,8 @@ class KWinX11Desktop(ReplacingWindowManagerDesktop):
 
 class MutterX11Desktop(ReplacingWindowManagerDesktop):
     COMMAND = ["mutter", "--x11", "--replace", "--sm-disable"]
+    # Its window menu and its next window; with one window its Alt+Tab reaches the program.
+    KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Escape"})
 
 
 def free_display_numbers():
