@@ -38,6 +38,10 @@ std::string NameOf(const KeyRowCase& row) {
          modifiers[static_cast<int>(row.modifier)] + keys[static_cast<int>(row.key)];
 }
 
+void PrintTo(const KeyRowCase& row, std::ostream* out) {
+  *out << NameOf(row);
+}
+
 // The key as the toolkit's platforms give it: Shift+Tab as Backtab, the keypad's keys with its
 // flag.
 void Press(QWidget* widget, Key key, KeyModifier modifier) {
