@@ -55,9 +55,10 @@ constexpr bool InOrder() {
         kRows[i].key != static_cast<Key>(i % kKeys))
       return false;
   }
-  return std::size(kRows) == 2 * kKeys;
+  return true;
 }
-static_assert(InOrder(), "one row for each place and key, in order");
+static_assert(std::size(kRows) == 2 * kKeys && InOrder(),
+              "one row for each place and key, in order");
 
 }  // namespace
 
