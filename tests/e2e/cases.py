@@ -72,37 +72,35 @@ LEFT_AS_IT_WAS = "one Xtwo"
 LEAVE_THE_MENU = ("Escape", "Escape")
 
 
-def button_row_datagrams(row):
-    """What a row on the button sends, after the row's own name sent by a click on the button
-    that gave it the focus: a click by the key, then the probe's "X" typed and a click. The
-    focus that went to the box, as a keyboard's arrival, selected all, and the "X" replaced it."""
-    name = f"|{row.key}".encode()
+def button_row_datagrams(row, mark):
+    """What a row on the button sends after its mark: a click by the key, then the probe's "X"
+    typed and a click. The focus that went to the box, as a keyboard's arrival, selected all,
+    and the "X" replaced it."""
     if row.action in ("Click", "Press"):
-        return [name, name]
+        return [mark, mark]
     if row.action in ("NextControl", "PreviousControl"):
         return [b"X"]
-    return [name]
+    return [mark]
 
 
-def box_row_datagrams(row):
-    text = BOX_TEXTS.get(row.action, LEFT_AS_IT_WAS)
+def box_row_datagrams(row, mark):
     if row.action in ("Click", "Press"):
         return [(BOX_BEFORE + BOX_AFTER).encode(), LEFT_AS_IT_WAS.encode()]
-    return [text.encode()]
+    return [BOX_TEXTS.get(row.action, LEFT_AS_IT_WAS).encode()]
 
 
-def focus_the_button(session, program, row):
-    """The row's name in the box, sent by a click on the button, which takes the focus."""
+def focus_the_button(session, program, mark):
+    """The mark sent from the box by a click on the button, which takes the focus."""
     desktop = session.desktop
     desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
     desktop.key("ctrl+a")
-    desktop.type(f"|{row.key}")
+    desktop.type(mark.decode())
     desktop.click(program.window, *ON_THE_BUTTON)
 
 
-def focus_the_box(session, program, row):
-    """The row's name sent as on the button, then the box's text, with the caret in it."""
-    focus_the_button(session, program, row)
+def focus_the_box(session, program, mark):
+    """The mark sent as for the button, then the box's text, with the caret in it."""
+    focus_the_button(session, program, mark)
     desktop = session.desktop
     desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
     desktop.key("ctrl+a")
@@ -129,39 +127,39 @@ def press_row_key(session, program, row):
     desktop.key(*LEAVE_THE_MENU[1:])
 
 
-def rows_datagrams(got, names):
-    """The datagrams of each row named, in order: those after its name, up to the next row's
-    name, or up to the end's."""
+def between_marks(got, marks):
+    """The datagrams after each mark, in order, up to the next mark."""
     starts = []
-    for name in [*names, "end"]:
+    for mark in marks:
         at = starts[-1] + 1 if starts else 0
-        sent = f"|{name}".encode()
-        starts.append(got.index(sent, at) if sent in got[at:] else len(got))
+        starts.append(got.index(mark, at) if mark in got[at:] else len(got))
     return [got[start + 1:end] for start, end in zip(starts, starts[1:])]
 
 
 def keys_do_what_the_key_table_says(session, place, focus, datagrams):
-    """Every row of the key table for the place, in one run of the program: each row's key
-    pressed at the place, then an "X" typed and a click on the button, which show where the
-    focus went and what the box holds. The rows' datagrams are compared once all have come.
-    Keys that the desktop takes for itself before any program are not pressed: what the program
-    does with them is checked where they reach it."""
+    """Every row of the key table for the place, in one run of the program: for each row a
+    mark of its own sent, the row's key pressed at the place, then an "X" typed and a click on
+    the button, which show where the focus went and what the box holds. The datagrams are
+    compared once all have come, each row's those after its mark. Keys that the desktop takes
+    for itself before any program are not pressed: what the program does with them is checked
+    where they reach it."""
     program = session.started()
     desktop = session.desktop
     rows = key_table.rows(place)
     pressed = [row for row in rows if row.key not in desktop.KEYS_OF_ITS_OWN]
-    for row in pressed:
-        focus(session, program, row)
+    marks = [f"|{index}".encode() for index in range(len(pressed))] + [b"|end"]
+    for row, mark in zip(pressed, marks):
+        focus(session, program, mark)
         press_row_key(session, program, row)
         desktop.type("X")
         desktop.click(program.window, *ON_THE_BUTTON)
-    focus_the_button(session, program, key_table.Row(place, "end", None))
+    focus_the_button(session, program, marks[-1])
     got = []
-    while not got or got[-1] != b"|end":
+    while not got or got[-1] != marks[-1]:
         got.append(session.listener.receive()[0])
     wrong = []
-    for row, sent in zip(pressed, rows_datagrams(got, [row.key for row in pressed])):
-        expected = datagrams(row)
+    for row, mark, sent in zip(pressed, marks, between_marks(got, marks)):
+        expected = datagrams(row, mark)
         if sent != expected:
             wrong.append(f"{row.key} ({row.action}): expected {expected!r}, got {sent!r}")
     taken = [row.key for row in rows if row not in pressed]
