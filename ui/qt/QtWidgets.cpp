@@ -128,6 +128,7 @@ bool EditWidget::event(QEvent* event) {
   const std::optional<KeyAction> action = TableAction(KeyPlace::Box, *key);
   if (!action)
     return QLineEdit::event(event);
+  focusStayed_ = true;  // as for every key that reaches the box (keyPressEvent)
   switch (*action) {
     case KeyAction::CaretLeft:
     case KeyAction::CaretRight:
