@@ -225,9 +225,10 @@ class ReplacingWindowManagerDesktop(X11Desktop):
 
 class Xfwm4Desktop(ReplacingWindowManagerDesktop):
     # Without its settings daemon xfwm4 keeps its built-in defaults, among them its window menu
-    # on Alt+Space. Its Alt+Tab reaches the program as well.
+    # on Alt+Space and its window cycling on Alt+Tab, which with one window hands the key on to
+    # the program but holds the keyboard a moment: a key typed meanwhile is lost.
     COMMAND = ["xfwm4", "--replace", "--sm-client-disable"]
-    KEYS_OF_ITS_OWN = frozenset({"alt+space"})
+    KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Tab"})
 
 
 class KWinX11Desktop(ReplacingWindowManagerDesktop):
