@@ -17,9 +17,9 @@ enum class KeyAction {
   Press,            // the button is pushed down, and clicked when the key is released
   NextControl,      // the focus goes to the next control in tab order, round from the last
   PreviousControl,  // the focus goes to the control before, round from the first
-  // The box's own editing: the caret one character left or right, the selection grown or
-  // shrunk by one character at the caret, the caret to the start of the word before it or of
-  // the next word, a space typed.
+  // The box's own editing: the caret one character left or right of where it is, any
+  // selection gone; the selection grown or shrunk by one character at the caret; the caret to
+  // the start of the word before it or of the next word; a space typed.
   CaretLeft,
   CaretRight,
   SelectLeft,

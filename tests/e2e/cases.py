@@ -67,12 +67,26 @@ BOX_TEXTS = {"CaretLeft": "oneX two", "CaretRight": "one tXwo", "SelectLeft": "o
              "SelectRight": "one Xwo", "WordLeft": "Xone two", "WordRight": "one twoX",
              "TypeSpace": "one  Xtwo", "NextControl": "one two", "PreviousControl": "one two"}
 LEFT_AS_IT_WAS = "one Xtwo"
+# The same for the rows that move the caret, from the whole text selected, as the keyboard's
+# arrival leaves it: the caret moves from the end, where it is, and not to an end of the
+# selection.
+FROM_ALL_SELECTED = {"CaretLeft": "one twXo", "CaretRight": "one twoX"}
 # The keys that leave a window menu: the first closes the menu, the second the menu's mode, in
 # which Windows keeps the keyboard after a menu opened by a key.
 LEAVE_THE_MENU = ("Escape", "Escape")
 
 
-def button_row_datagrams(row, mark):
+def button_rows(rows):
+    """The rows on the button, each pressed once, with nothing selected."""
+    return [(row, False) for row in rows]
+
+
+def box_rows(rows):
+    """The rows in the box, then those that move the caret once more from all selected."""
+    return button_rows(rows) + [(row, True) for row in rows if row.action in FROM_ALL_SELECTED]
+
+
+def button_row_datagrams(row, mark, selected):
     """What a row on the button sends after its mark: a click by the key, then the probe's "X"
     typed and a click. The focus that went to the box, as a keyboard's arrival, selected all,
     and the "X" replaced it."""
@@ -83,13 +97,15 @@ def button_row_datagrams(row, mark):
     return [mark]
 
 
-def box_row_datagrams(row, mark):
+def box_row_datagrams(row, mark, selected):
+    if selected:
+        return [FROM_ALL_SELECTED[row.action].encode()]
     if row.action in ("Click", "Press"):
         return [(BOX_BEFORE + BOX_AFTER).encode(), LEFT_AS_IT_WAS.encode()]
     return [BOX_TEXTS.get(row.action, LEFT_AS_IT_WAS).encode()]
 
 
-def focus_the_button(session, program, mark):
+def focus_the_button(session, program, mark, selected):
     """The mark sent from the box by a click on the button, which takes the focus."""
     desktop = session.desktop
     desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
@@ -98,15 +114,18 @@ def focus_the_button(session, program, mark):
     desktop.click(program.window, *ON_THE_BUTTON)
 
 
-def focus_the_box(session, program, mark):
-    """The mark sent as for the button, then the box's text, with the caret in it."""
-    focus_the_button(session, program, mark)
+def focus_the_box(session, program, mark, selected):
+    """The mark sent as for the button, then the box's text, with the caret in it or all of it
+    selected."""
+    focus_the_button(session, program, mark, False)
     desktop = session.desktop
     desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
     desktop.key("ctrl+a")
     desktop.type(BOX_AFTER)
     desktop.key("Home")
     desktop.type(BOX_BEFORE)
+    if selected:
+        desktop.key("ctrl+a")
 
 
 def press_row_key(session, program, row):
@@ -136,7 +155,7 @@ def between_marks(got, marks):
     return [got[start + 1:end] for start, end in zip(starts, starts[1:])]
 
 
-def keys_do_what_the_key_table_says(session, place, focus, datagrams):
+def keys_do_what_the_key_table_says(session, place, rows_of, focus, datagrams):
     """Every row of the key table for the place, in one run of the program: for each row a
     mark of its own sent, the row's key pressed at the place, then an "X" typed and a click on
     the button, which show where the focus went and what the box holds. The datagrams are
@@ -146,23 +165,25 @@ def keys_do_what_the_key_table_says(session, place, focus, datagrams):
     program = session.started()
     desktop = session.desktop
     rows = key_table.rows(place)
-    pressed = [row for row in rows if row.key not in desktop.KEYS_OF_ITS_OWN]
+    pressed = [(row, selected) for row, selected in rows_of(rows)
+               if row.key not in desktop.KEYS_OF_ITS_OWN]
     marks = [f"|{index}".encode() for index in range(len(pressed))] + [b"|end"]
-    for row, mark in zip(pressed, marks):
-        focus(session, program, mark)
+    for (row, selected), mark in zip(pressed, marks):
+        focus(session, program, mark, selected)
         press_row_key(session, program, row)
         desktop.type("X")
         desktop.click(program.window, *ON_THE_BUTTON)
-    focus_the_button(session, program, marks[-1])
+    focus_the_button(session, program, marks[-1], False)
     got = []
     while not got or got[-1] != marks[-1]:
         got.append(session.listener.receive()[0])
     wrong = []
-    for row, mark, sent in zip(pressed, marks, between_marks(got, marks)):
-        expected = datagrams(row, mark)
+    for (row, selected), mark, sent in zip(pressed, marks, between_marks(got, marks)):
+        expected = datagrams(row, mark, selected)
         if sent != expected:
-            wrong.append(f"{row.key} ({row.action}): expected {expected!r}, got {sent!r}")
-    taken = [row.key for row in rows if row not in pressed]
+            wrong.append(f"{row.key} ({row.action}{', all selected' if selected else ''}): "
+                         f"expected {expected!r}, got {sent!r}")
+    taken = [row.key for row in rows if row.key in desktop.KEYS_OF_ITS_OWN]
     if taken:
         print(f"taken by the desktop first, not pressed: {', '.join(taken)}")
     expect(not wrong, f"{place} keys unlike the key table: " + "; ".join(wrong))
@@ -762,11 +783,11 @@ CASES = {
     "sends_windows_1252": Case(functools.partial(sends_what_the_box_holds, typing("é"),
                                                  b"\xe9"), WINDOWS, layout="fr"),
     "keys_on_the_button_do_what_the_key_table_says": Case(functools.partial(
-        keys_do_what_the_key_table_says, place="Button", focus=focus_the_button,
-        datagrams=button_row_datagrams)),
+        keys_do_what_the_key_table_says, place="Button", rows_of=button_rows,
+        focus=focus_the_button, datagrams=button_row_datagrams)),
     "keys_in_the_box_do_what_the_key_table_says": Case(functools.partial(
-        keys_do_what_the_key_table_says, place="Box", focus=focus_the_box,
-        datagrams=box_row_datagrams)),
+        keys_do_what_the_key_table_says, place="Box", rows_of=box_rows,
+        focus=focus_the_box, datagrams=box_row_datagrams)),
     "left_press_in_the_box_keeps_the_caret": Case(left_press_in_the_box_keeps_the_caret),
     "right_press_into_the_unfocused_box_selects_all":
         Case(right_press_into_the_unfocused_box_selects_all),

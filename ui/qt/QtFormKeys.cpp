@@ -51,11 +51,9 @@ std::optional<KeyAction> TableAction(KeyPlace place, const QKeyEvent& event) {
 // Ctrl+Shift selects a word, as Left does. The space is typed alone, as no modifier types it.
 QKeyEvent EditingKey(KeyAction action, const QKeyEvent& event) {
   switch (action) {
-    case KeyAction::CaretLeft:
     case KeyAction::SelectLeft:
     case KeyAction::WordLeft:
       return {QEvent::KeyPress, Qt::Key_Left, event.modifiers()};
-    case KeyAction::CaretRight:
     case KeyAction::SelectRight:
     case KeyAction::WordRight:
       return {QEvent::KeyPress, Qt::Key_Right, event.modifiers()};

@@ -13,8 +13,8 @@ namespace ui::qt {
 // has no row for, or one pressed with a modifier beyond Shift, Ctrl and Alt.
 std::optional<KeyAction> TableAction(KeyPlace place, const QKeyEvent& event);
 
-// The key event that makes the line control do an editing action (a caret, selection or word
-// move, or a space typed) of the key event's row.
+// The key event that makes the line control do an editing action (a selection or word move,
+// or a space typed) of the key event's row.
 QKeyEvent EditingKey(KeyAction action, const QKeyEvent& event);
 
 }  // namespace ui::qt

@@ -130,8 +130,14 @@ bool EditWidget::event(QEvent* event) {
     return QLineEdit::event(event);
   focusStayed_ = true;  // as for every key that reaches the box (keyPressEvent)
   switch (*action) {
+    // From the caret, as in a Windows edit control: the toolkit's Left and Right would go to
+    // the selection's ends.
     case KeyAction::CaretLeft:
+      cursorBackward(false);
+      break;
     case KeyAction::CaretRight:
+      cursorForward(false);
+      break;
     case KeyAction::SelectLeft:
     case KeyAction::SelectRight:
     case KeyAction::WordLeft:
