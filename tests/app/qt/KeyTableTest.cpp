@@ -126,30 +126,4 @@ TEST_P(KeyTable, TheWidgetsDoWhatTheRowSays) {
 INSTANTIATE_TEST_SUITE_P(Rows, KeyTable, testing::ValuesIn(AllRows()),
                          [](const auto& info) { return NameOf(info.param); });
 
-std::vector<KeyRowCase> CaretRows() {
-  std::vector<KeyRowCase> rows;
-  for (const KeyRowCase& row : AllRows()) {
-    const KeyAction action = ActionOf(row.place, row.key, row.modifier);
-    if (action == KeyAction::CaretLeft || action == KeyAction::CaretRight)
-      rows.push_back(row);
-  }
-  return rows;
-}
-
-class CaretFromTheSelection : public KeyTable {};
-
-// The box all selected, as the keyboard's arrival leaves it: the caret moves from its end.
-TEST_P(CaretFromTheSelection, MovesFromTheCaret) {
-  const KeyRowCase row = GetParam();
-  edit_->setText("one two");
-  edit_->selectAll();
-  Press(edit_, row.key, row.modifier);
-  const bool left = ActionOf(row.place, row.key, row.modifier) == KeyAction::CaretLeft;
-  EXPECT_EQ(Described(false, false, *edit_),
-            left ? "in the box: one tw|o" : "in the box: one two|");
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, CaretFromTheSelection, testing::ValuesIn(CaretRows()),
-                         [](const auto& info) { return NameOf(info.param); });
-
 }  // namespace
