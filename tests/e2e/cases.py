@@ -14,6 +14,7 @@ from checks import Failure, expect, expect_equal, poll, run, stop
 from display_relay import DisplayRelay
 from program import bound_udp_ports
 from session import PORT, skip
+import key_table
 
 X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
 WAYLAND = ("wayland", "kwin", "gnome")
@@ -69,37 +70,134 @@ def empty_the_box(desktop):
     desktop.key("ctrl+a", "Delete")
 
 
-def the_button_sends_on_space_enter_and_click_not_enter_in_the_box(session):
+# The box's text and caret for a row of the key table: "one |two", the caret before "two".
+BOX_BEFORE, BOX_AFTER = "one ", "two"
+# What the box holds after a row's key and an "X" typed, by the row's action; the focus that
+# went to the button types nothing.
+BOX_TEXTS = {"CaretLeft": "oneX two", "CaretRight": "one tXwo", "SelectLeft": "oneXtwo",
+             "SelectRight": "one Xwo", "WordLeft": "Xone two", "WordRight": "one twoX",
+             "TypeSpace": "one  Xtwo", "NextControl": "one two", "PreviousControl": "one two"}
+LEFT_AS_IT_WAS = "one Xtwo"
+# The same for the rows that move the caret, from the whole text selected, as the keyboard's
+# arrival leaves it: the caret moves from the end, where it is, and not to an end of the
+# selection.
+FROM_ALL_SELECTED = {"CaretLeft": "one twXo", "CaretRight": "one twoX"}
+# The keys that leave a window menu: the first closes the menu, the second the menu's mode, in
+# which Windows keeps the keyboard after a menu opened by a key.
+LEAVE_THE_MENU = ("Escape", "Escape")
+
+
+def button_rows(rows):
+    """The rows on the button, each pressed once, with nothing selected."""
+    return [(row, False) for row in rows]
+
+
+def box_rows(rows):
+    """The rows in the box, then those that move the caret once more from all selected."""
+    return button_rows(rows) + [(row, True) for row in rows if row.action in FROM_ALL_SELECTED]
+
+
+def button_row_datagrams(row, mark, selected):
+    """What a row on the button sends after its mark: a click by the key, then the probe's "X"
+    typed and a click. The focus that went to the box, as a keyboard's arrival, selected all,
+    and the "X" replaced it."""
+    if row.action in ("Click", "Press"):
+        return [mark, mark]
+    if row.action in ("NextControl", "PreviousControl"):
+        return [b"X"]
+    return [mark]
+
+
+def box_row_datagrams(row, mark, selected):
+    if selected:
+        return [FROM_ALL_SELECTED[row.action].encode()]
+    if row.action in ("Click", "Press"):
+        return [(BOX_BEFORE + BOX_AFTER).encode(), LEFT_AS_IT_WAS.encode()]
+    return [BOX_TEXTS.get(row.action, LEFT_AS_IT_WAS).encode()]
+
+
+def focus_the_button(session, program, mark, selected):
+    """The mark sent from the box by a click on the button, which takes the focus."""
+    desktop = session.desktop
+    desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
+    desktop.key("ctrl+a")
+    desktop.type(mark.decode())
+    desktop.click(program.window, *ON_THE_BUTTON)
+
+
+def focus_the_box(session, program, mark, selected):
+    """The mark sent as for the button, then the box's text, with the caret in it or all of it
+    selected."""
+    focus_the_button(session, program, mark, False)
+    desktop = session.desktop
+    desktop.click(program.window, *IN_THE_BOX_AFTER_THE_TEXT)
+    desktop.key("ctrl+a")
+    desktop.type(BOX_AFTER)
+    desktop.key("Home")
+    desktop.type(BOX_BEFORE)
+    if selected:
+        desktop.key("ctrl+a")
+
+
+def press_row_key(session, program, row):
+    """The row's key; where its action is the window's menu and the target's program opens one
+    itself, the menu is seen open and then left."""
+    desktop = session.desktop
+    if row.action != "WindowMenu":
+        desktop.key(row.key)
+        return
+    if not session.PROGRAM_OPENS_THE_WINDOW_MENU:
+        desktop.key(row.key, *LEAVE_THE_MENU)
+        return
+    before = session.unnamed_windows(program)
+    desktop.key(row.key)
+    poll(lambda: session.unnamed_windows(program) > before, f"the window menu after {row.key}")
+    desktop.key(LEAVE_THE_MENU[0])
+    poll(lambda: session.unnamed_windows(program) == before, "the window menu to close")
+    desktop.key(*LEAVE_THE_MENU[1:])
+
+
+def between_marks(got, marks):
+    """The datagrams after each mark, in order, up to the next mark."""
+    starts = []
+    for mark in marks:
+        at = starts[-1] + 1 if starts else 0
+        starts.append(got.index(mark, at) if mark in got[at:] else len(got))
+    return [got[start + 1:end] for start, end in zip(starts, starts[1:])]
+
+
+def keys_do_what_the_key_table_says(session, place, rows_of, focus, datagrams):
+    """Every row of the key table for the place, in one run of the program: for each row a
+    mark of its own sent, the row's key pressed at the place, then an "X" typed and a click on
+    the button, which show where the focus went and what the box holds. The datagrams are
+    compared once all have come, each row's those after its mark. Keys that the desktop takes
+    for itself before any program are not pressed: what the program does with them is checked
+    where they reach it."""
     program = session.started()
     desktop = session.desktop
-    desktop.type("box")
-    desktop.key("Return", "KP_Enter", "ctrl+a")
-    desktop.type("button")
-    desktop.key("Tab")
-    # Datagrams arrive in order: had Enter in the box sent, "box" would come first.
-    for key in ("Return", "KP_Enter", "space"):
-        desktop.key(key)
-        expect_sent(session, b"button", f"datagram after {key}")
-    desktop.click(program.window, *ON_THE_BUTTON)
-    expect_sent(session, b"button", "datagram after a click on the button")
-    expect_equal(session.listener.pending(), [], "datagrams besides")
-
-
-def focus_moves_and_wraps_and_keyboard_arrival_selects_all(session):
-    """From the button, each way to the box; typing then replaces all the box holds."""
-    session.started()
-    desktop = session.desktop
-    desktop.key("Tab")  # to the button
-    ways = [("Tab",), ("shift+Tab",), ("Right",), ("Down",), ("Left",), ("Up",)]
-    for index, way in enumerate(ways):
-        desktop.key(*way)
-        text = f"way{index}"
-        desktop.type(text)
-        desktop.key("Tab", "space")
-        expect_sent(session, text.encode(), f"datagram after {way[0]} from the button")
-    # And from the box backwards, wrapping to the button.
-    desktop.key("shift+Tab", "shift+Tab", "space")
-    expect_sent(session, f"way{len(ways) - 1}".encode(), "datagram after Shift+Tab from the box")
+    rows = key_table.rows(place)
+    pressed = [(row, selected) for row, selected in rows_of(rows)
+               if row.key not in desktop.KEYS_OF_ITS_OWN]
+    marks = [f"|{index}".encode() for index in range(len(pressed))] + [b"|end"]
+    for (row, selected), mark in zip(pressed, marks):
+        focus(session, program, mark, selected)
+        press_row_key(session, program, row)
+        desktop.type("X")
+        desktop.click(program.window, *ON_THE_BUTTON)
+    focus_the_button(session, program, marks[-1], False)
+    got = []
+    while not got or got[-1] != marks[-1]:
+        got.append(session.listener.receive()[0])
+    wrong = []
+    for (row, selected), mark, sent in zip(pressed, marks, between_marks(got, marks)):
+        expected = datagrams(row, mark, selected)
+        if sent != expected:
+            wrong.append(f"{row.key} ({row.action}{', all selected' if selected else ''}): "
+                         f"expected {expected!r}, got {sent!r}")
+    taken = [row.key for row in rows if row.key in desktop.KEYS_OF_ITS_OWN]
+    if taken:
+        print(f"taken by the desktop first, not pressed: {', '.join(taken)}")
+    expect(not wrong, f"{place} keys unlike the key table: " + "; ".join(wrong))
 
 
 def left_press_in_the_box_keeps_the_caret(session):
@@ -832,10 +930,12 @@ CASES = {
     # A French keyboard has "é" on a key of its own.
     "sends_windows_1252": Case(functools.partial(sends_what_the_box_holds, typing("é"),
                                                  b"\xe9"), WINDOWS, layout="fr"),
-    "the_button_sends_on_space_enter_and_click_not_enter_in_the_box":
-        Case(the_button_sends_on_space_enter_and_click_not_enter_in_the_box),
-    "focus_moves_and_wraps_and_keyboard_arrival_selects_all":
-        Case(focus_moves_and_wraps_and_keyboard_arrival_selects_all),
+    "keys_on_the_button_do_what_the_key_table_says": Case(functools.partial(
+        keys_do_what_the_key_table_says, place="Button", rows_of=button_rows,
+        focus=focus_the_button, datagrams=button_row_datagrams)),
+    "keys_in_the_box_do_what_the_key_table_says": Case(functools.partial(
+        keys_do_what_the_key_table_says, place="Box", rows_of=box_rows,
+        focus=focus_the_box, datagrams=box_row_datagrams)),
     "left_press_in_the_box_keeps_the_caret": Case(left_press_in_the_box_keeps_the_caret),
     "right_press_into_the_unfocused_box_selects_all":
         Case(right_press_into_the_unfocused_box_selects_all),

@@ -14,6 +14,9 @@ from checks import Failure, expect, poll, run, stop, WAIT
 class Desktop(abc.ABC):
     """A window is an id that the desktop's own methods take."""
 
+    # The keys, as key() names them, that the desktop takes for itself before any program.
+    KEYS_OF_ITS_OWN = frozenset()
+
     def __init__(self, folder, layout, dpi):
         self.folder = folder
         self.layout = layout

@@ -86,6 +86,9 @@ def keysym(name):
 
 class GnomeDesktop(WindowListDesktop):
     SEAT = os.path.join(HERE, "gnome_seat.py")
+    # The shell's window menu, whose keyboard leaves the window and comes back as a new arrival,
+    # and its next window; with one window its Alt+Tab reaches the program.
+    KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Escape"})
 
     def _start_compositor(self):
         home = self.env["HOME"]

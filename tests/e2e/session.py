@@ -152,17 +152,20 @@ class Session:
         """The client area in device pixels."""
         return self.desktop.client_size(window)
 
+    # Whether the program opens the window's menu itself, as a Windows program's system menu.
+    PROGRAM_OPENS_THE_WINDOW_MENU = False
+
+    def unnamed_windows(self, program):
+        """How many visible windows without a name the program has on X: its menus."""
+        result = self.desktop.tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                   str(program.pid), "--name", "", check=False)
+        return len(result.stdout.split())
+
     def open_context_menu(self, program, x, y):
         """A right click at (x, y) of the main window, until the menu is shown."""
-        def shown():
-            # The menu is a window of the program's own, without a name.
-            result = self.desktop.tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                       str(program.pid), "--name", "", check=False)
-            return len(result.stdout.split())
-
-        before = shown()
+        before = self.unnamed_windows(program)
         self.desktop.click(program.window, x, y, button=3)
-        poll(lambda: shown() > before, "the context menu")
+        poll(lambda: self.unnamed_windows(program) > before, "the context menu")
 
     def choose_menu_item(self, item):
         self.desktop.key(*self.MENU_KEYS[item])

@@ -242,6 +242,7 @@ class WineTarget(Session):
                               socket_error(10024, "Too many open files."))
     ADDRESS_DIGITS = 8
     MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("d",), "nothing": ("Escape",)}
+    PROGRAM_OPENS_THE_WINDOW_MENU = True
 
     def __init__(self, arguments, work, case):
         source = wine_prefix.prepared_prefix(arguments.output, self.arch)

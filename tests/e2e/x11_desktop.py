@@ -271,8 +271,11 @@ class ReplacingWindowManagerDesktop(X11Desktop):
 
 
 class Xfwm4Desktop(ReplacingWindowManagerDesktop):
-    # Without its settings daemon xfwm4 keeps its built-in defaults.
+    # Without its settings daemon xfwm4 keeps its built-in defaults, among them its window menu
+    # on Alt+Space and its window cycling on Alt+Tab, which with one window hands the key on to
+    # the program but holds the keyboard a moment: a key typed meanwhile is lost.
     COMMAND = ["xfwm4", "--replace", "--sm-client-disable"]
+    KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Tab"})
 
 
 class KWinX11Desktop(ReplacingWindowManagerDesktop):
@@ -285,6 +288,8 @@ class KWinX11Desktop(ReplacingWindowManagerDesktop):
 
 class MutterX11Desktop(ReplacingWindowManagerDesktop):
     COMMAND = ["mutter", "--x11", "--replace", "--sm-disable"]
+    # Its window menu and its next window; with one window its Alt+Tab reaches the program.
+    KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Escape"})
 
 
 def free_display_numbers():

@@ -11,10 +11,12 @@
 #include <QValidator>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "ui/qt/ContextMenu.h"
 #include "ui/qt/Encoding.h"
+#include "ui/qt/QtFormKeys.h"
 
 namespace ui::qt {
 namespace {
@@ -117,6 +119,45 @@ void EditWidget::CloseUndoStep() {
     setSelection(start + length, -length);
   else
     setSelection(start, length);
+}
+
+bool EditWidget::event(QEvent* event) {
+  if (event->type() != QEvent::KeyPress)
+    return QLineEdit::event(event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const std::optional<KeyAction> action = TableAction(KeyPlace::Box, *key);
+  if (!action)
+    return QLineEdit::event(event);
+  focusStayed_ = true;  // as for every key that reaches the box (keyPressEvent)
+  switch (*action) {
+    // From the caret, as in a Windows edit control: the toolkit's Left and Right would go to
+    // the selection's ends.
+    case KeyAction::CaretLeft:
+      cursorBackward(false);
+      break;
+    case KeyAction::CaretRight:
+      cursorForward(false);
+      break;
+    case KeyAction::SelectLeft:
+    case KeyAction::SelectRight:
+    case KeyAction::WordLeft:
+    case KeyAction::WordRight:
+    case KeyAction::TypeSpace: {
+      QKeyEvent editing = EditingKey(*action, *key);
+      keyPressEvent(&editing);
+      break;
+    }
+    case KeyAction::NextControl:
+      focusNextChild();
+      break;
+    case KeyAction::PreviousControl:
+      focusPreviousChild();
+      break;
+    default:
+      break;
+  }
+  key->accept();
+  return true;
 }
 
 void EditWidget::keyPressEvent(QKeyEvent* event) {
@@ -251,23 +292,29 @@ ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent) {
   setDefault(false);
 }
 
-void ButtonWidget::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+// Before the toolkit's own handling of Tab, which would not move on Ctrl+Tab.
+bool ButtonWidget::event(QEvent* event) {
+  if (event->type() != QEvent::KeyPress)
+    return QPushButton::event(event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const std::optional<KeyAction> action = TableAction(KeyPlace::Button, *key);
+  if (!action || *action == KeyAction::Press)
+    return QPushButton::event(event);
+  switch (*action) {
+    case KeyAction::Click:
       click();
-      return;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
+      break;
+    case KeyAction::NextControl:
       focusNextChild();
-      return;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
+      break;
+    case KeyAction::PreviousControl:
       focusPreviousChild();
-      return;
-    default:
-      QPushButton::keyPressEvent(event);
+      break;
+    default:  // the window's menu and the system's are the desktop's, which has not taken them
+      break;
   }
+  key->accept();
+  return true;
 }
 
 }  // namespace ui::qt

@@ -15,12 +15,13 @@ namespace ui::qt {
 // one line, of characters that the locale's encoding carries. Of a multi-line text pasted or
 // dropped into it, it keeps the first line; a character that the encoding cannot hold shows
 // as the "?" that goes out. Each paste reads the clipboard once, and each paste and each drop
-// is one undo step.
+// is one undo step. Its keys are the key table's.
 class EditWidget : public QLineEdit {
  public:
   explicit EditWidget(QWidget* parent);
 
  protected:
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -40,14 +41,14 @@ class EditWidget : public QLineEdit {
   bool focusStayed_ = false;
 };
 
-// A push button that Enter activates as well as Space, and that arrow keys leave: Right and
-// Down for the next control, Left and Up for the one before.
+// A push button whose keys are the key table's: Enter clicks it, Space presses it, the arrow
+// keys leave it.
 class ButtonWidget : public QPushButton {
  public:
   explicit ButtonWidget(QWidget* parent);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
 };
 
 }  // namespace ui::qt

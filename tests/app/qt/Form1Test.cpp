@@ -54,64 +54,6 @@ TEST_F(Form1Test, BlankBoxSendsAnEmptyDatagram) {
   EXPECT_TRUE(answerer.boxes.empty());
 }
 
-TEST_F(Form1Test, EnterInTheBoxSendsNothing) {
-  Key(Qt::Key_Return);
-  Key(Qt::Key_Enter);
-  EXPECT_TRUE(NothingReceived());
-  EXPECT_TRUE(edit_->hasFocus());
-}
-
-TEST_F(Form1Test, SpaceAndEnterOnTheFocusedButtonSend) {
-  FocusButton();
-  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-    Key(key);
-    const auto datagram = Received();
-    ASSERT_TRUE(datagram) << "key " << key;
-    EXPECT_EQ(datagram->payload, "Edit1");
-  }
-  EXPECT_TRUE(NothingReceived());
-}
-
-struct Navigation {
-  const char* name;
-  bool startOnButton;
-  Qt::Key key;
-  Qt::KeyboardModifiers modifiers;
-  bool endOnButton;
-};
-
-void PrintTo(const Navigation& navigation, std::ostream* out) {
-  *out << navigation.name;
-}
-
-class FocusNavigation : public Form1Test, public testing::WithParamInterface<Navigation> {};
-
-TEST_P(FocusNavigation, MovesAndWraps) {
-  if (GetParam().startOnButton)
-    FocusButton();
-  Key(GetParam().key, GetParam().modifiers);
-  EXPECT_EQ(button_->hasFocus(), GetParam().endOnButton);
-  EXPECT_EQ(edit_->hasFocus(), !GetParam().endOnButton);
-  if (GetParam().startOnButton && edit_->hasFocus()) {
-    EXPECT_EQ(edit_->selectedText(), edit_->text()) << "focus by keyboard selects all";
-  }
-  EXPECT_TRUE(NothingReceived());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, FocusNavigation,
-    testing::Values(
-        Navigation{"TabFromBox", false, Qt::Key_Tab, Qt::NoModifier, true},
-        Navigation{"TabWrapsFromButton", true, Qt::Key_Tab, Qt::NoModifier, false},
-        Navigation{"ShiftTabWrapsFromBox", false, Qt::Key_Backtab, Qt::ShiftModifier, true},
-        Navigation{"ShiftTabFromButton", true, Qt::Key_Backtab, Qt::ShiftModifier, false},
-        Navigation{"RightOnButton", true, Qt::Key_Right, Qt::NoModifier, false},
-        Navigation{"DownOnButton", true, Qt::Key_Down, Qt::NoModifier, false},
-        Navigation{"LeftOnButton", true, Qt::Key_Left, Qt::NoModifier, false},
-        Navigation{"UpOnButton", true, Qt::Key_Up, Qt::NoModifier, false},
-        Navigation{"RightInBoxMovesTheCaret", false, Qt::Key_Right, Qt::NoModifier, false}),
-    [](const auto& info) { return info.param.name; });
-
 TEST_F(Form1Test, ALeftPressOnTheBoxFocusesItWithoutSelecting) {
   FocusButton();
   QTest::mouseClick(edit_, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit_->height() / 2));
