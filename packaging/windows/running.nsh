@@ -1,49 +1,41 @@
 ; Finds a running copy of the installed program before the installer or the uninstaller
-; changes anything: a process whose image is $INSTDIR\udpline.exe. Windows would refuse to
-; replace or delete that file, and the setup would then half happen.
+; changes anything. Windows refuses to replace or delete the file of a running program, and the
+; setup would then half happen.
+;
+; The file itself tells: while a process runs it, it cannot be opened for writing, whatever path
+; the process was started by (other letter case, an 8.3 name, a subst drive, a link, or under
+; Wine the drive that maps the Unix root). A process's image path names the same file in too
+; many ways to compare, and its volume's serial number, which with the file's index would name
+; it, is under Wine that of the drive by which Wine reaches the file.
 ;
 ; Asks the user to close it, with Retry and Cancel. Cancel, and silent mode (/S) at once,
 ; quit with exit code 3, nothing changed.
 
 !define PROGRAM_RUNNING_EXIT_CODE 3
 
-; PROCESSENTRY32W: dwSize, cntUsage, th32ProcessID, th32DefaultHeapID, th32ModuleID,
-; cntThreads, th32ParentProcessID, pcPriClassBase, dwFlags, szExeFile[MAX_PATH].
-!define PROCESS_ENTRY "(&l4, i, i, p, i, i, i, i, i, &w260)"
-!define TH32CS_SNAPPROCESS 2
-!define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
+!define GENERIC_WRITE 0x40000000
+!define FILE_SHARE_ANY 7
+!define OPEN_EXISTING 3
+!define INVALID_HANDLE_VALUE -1
+!define ERROR_SHARING_VIOLATION 32
 
 !macro DEFINE_PROGRAM_CHECKS PREFIX
-; $0 "running" when a process runs $INSTDIR\udpline.exe, else empty.
+; $0 "running" when $INSTDIR\udpline.exe is in use, else empty. Any share mode of ours: only
+; another's that keeps out writers, as a running program's image does, makes the open fail.
 Function ${PREFIX}FindRunningProgram
   Push $1
   Push $2
-  Push $3
-  Push $4
-  Push $5
   StrCpy $0 ""
-  System::Call 'kernel32::CreateToolhelp32Snapshot(i ${TH32CS_SNAPPROCESS}, i 0) p .r1'
-  System::Call '*${PROCESS_ENTRY} p .r2'
-  System::Call 'kernel32::Process32FirstW(p r1, p r2) i .r3'
-  ${DoWhile} $3 <> 0
-    System::Call '*$2(i, i, i .r4)'
-    System::Call 'kernel32::OpenProcess(i ${PROCESS_QUERY_LIMITED_INFORMATION}, i 0, i r4) p .r4'
-    ${If} $4 P<> 0
-      System::Call 'kernel32::QueryFullProcessImageNameW(p r4, i 0, w .r5, *i ${NSIS_MAX_STRLEN})'
-      System::Call 'kernel32::CloseHandle(p r4)'
-      ; StrCmp is case-insensitive, as Windows paths are.
-      ${If} $5 == "$INSTDIR\udpline.exe"
-        StrCpy $0 "running"
-        ${Break}
-      ${EndIf}
-    ${EndIf}
-    System::Call 'kernel32::Process32NextW(p r1, p r2) i .r3'
-  ${Loop}
-  System::Free $2
-  System::Call 'kernel32::CloseHandle(p r1)'
-  Pop $5
-  Pop $4
-  Pop $3
+  ; In a register, not in the call's text, which the plug-in parses.
+  StrCpy $1 "$INSTDIR\udpline.exe"
+  System::Call 'kernel32::CreateFileW(w r1, i ${GENERIC_WRITE}, i ${FILE_SHARE_ANY}, p 0, \
+    i ${OPEN_EXISTING}, i 0, p 0) p .r1 ?e'
+  Pop $2
+  ${If} $1 P<> ${INVALID_HANDLE_VALUE}
+    System::Call 'kernel32::CloseHandle(p r1)'
+  ${ElseIf} $2 = ${ERROR_SHARING_VIOLATION}
+    StrCpy $0 "running"
+  ${EndIf}
   Pop $2
   Pop $1
 FunctionEnd

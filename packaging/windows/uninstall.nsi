@@ -10,10 +10,10 @@
 ;
 ; That uninstaller finds a running program before it changes anything (running.nsh), then takes
 ; away the program, its text files and the Start-menu shortcut. What it cannot take is this
-; file, which runs; so when it succeeds this program starts a hidden cmd.exe that waits until
-; this program has ended, then deletes this file and the folder and, this file gone, the
-; uninstall entry: the entry goes last, so that while a file it stands for is left, the entry
-; stays and the uninstaller can run again.
+; file, which runs; so when it succeeds this program starts a copy of itself in %TEMP%
+; (finish.nsh) that waits until this program has ended, then deletes this file and the folder
+; and, this file gone, the uninstall entry: the entry goes last, so that while a file it stands
+; for is left, the entry stays and the uninstaller can run again.
 ;
 ; Exit codes: 0 removed (the last file, the folder and the entry go a moment after the exit),
 ; 1 cancelled by the user, 3 the program is running (nothing changed), 4 a file could not be
@@ -59,6 +59,11 @@ VIAddVersionKey "OriginalFilename" "uninstall.exe"
 Var uninstallerOptions
 
 Function .onInit
+  ; The copy that ends the uninstall does that alone.
+  ReadEnvStr $0 ${END_FOLDER_VARIABLE}
+  ${If} $0 != ""
+    Call EndUninstall
+  ${EndIf}
   ; The installed folder is the one this file is in.
   StrCpy $INSTDIR $EXEDIR
   ${If} ${Silent}
@@ -82,7 +87,7 @@ Section
     Abort "The uninstaller could not be started from $PLUGINSDIR."
   ${EndIf}
   ${If} $0 = 0
-    Call StartFinish
+    Call StartEnd
   ${EndIf}
   SetErrorLevel $0
 SectionEnd
