@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QStyleHints>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
@@ -62,8 +61,10 @@ class AsSent : public QValidator {
 };
 
 // A menu entry's label with its keys after a tab, as the toolkit's own menu shows them.
+// The application's attribute decides, as for the toolkit's own line-edit menu; the style hint
+// of the same name is not what that menu reads.
 QString WithKeys(const QString& label, QKeySequence::StandardKey keys) {
-  if (!QGuiApplication::styleHints()->showShortcutsInContextMenus())
+  if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
     return label;
   return label + u'\t' + QKeySequence(keys).toString(QKeySequence::NativeText);
 }

@@ -122,12 +122,12 @@ class ContextMenuEntries : public Form1Test, public testing::WithParamInterface<
     QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, attributeBefore_);
     Form1Test::TearDown();
   }
-  // A desktop whose menus show no keys says so to both of the toolkit's settings, as its
-  // platform themes do: the style hint, and the application's attribute, which the toolkit's
-  // own line-edit menu reads.
+  // The toolkit's line-edit menu shows its keys by the application's attribute alone, whatever
+  // the style hint says: the hint is set the other way here, so that a menu that read it would
+  // differ.
   static void ShowKeys(bool shown) {
-    QGuiApplication::styleHints()->setShowShortcutsInContextMenus(shown);
     QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, !shown);
+    QGuiApplication::styleHints()->setShowShortcutsInContextMenus(!shown);
   }
   // The menu that a right click in the box opens, as it shows.
   std::vector<std::string> BoxMenu() {
