@@ -8,6 +8,7 @@ import re
 import signal
 
 from checks import Failure, expect, expect_equal, poll, run, stop
+from message_box import SEPARATOR
 from session import skip
 
 X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
@@ -391,6 +392,31 @@ def minimized_error_box_comes_back_with_the_main_window(session):
     program.wait_for_focus()
 
 
+def error_box_copies_itself_on_ctrl_c_and_ctrl_insert(session):
+    """As a Windows message box copies itself, for a bug report: the caption, the text and the
+    button between lines of dashes, with LF line ends, which Linux programs take for a line's
+    end where they would paste CR LF's CR as a character of its own."""
+    if not session.BOX_COPIES:
+        skip("Wine's message box copies nothing on Ctrl+C, where Windows's copies itself: "
+             "there is no copy here to check")
+    copied = "".join(f"{line}\n" for line in (
+        SEPARATOR, "udpline", SEPARATOR, "Package Size Too Big.", SEPARATOR, "OK   ", SEPARATOR))
+    # A program of its own for each key: a clipboard that the program held already would not
+    # tell whether the second key copied, and a desktop may take a while to tell the program of
+    # a new owner of it.
+    for key in ("ctrl+c", "ctrl+Insert"):
+        program, box = open_error_box(session)
+        desktop = session.desktop
+        desktop.hold_clipboard("before")
+        desktop.key(key)
+        expect_equal(copied_text(desktop, "before"), copied,
+                     f"the clipboard after {key} in the box")
+        box.press_ok()  # the box still has the keys
+        program.wait_for_focus()
+        desktop.key("alt+F4")
+        expect_equal(program.exit_code(), 0, "exit code")
+
+
 def descriptor_limits(session, program, limits=None):
     """The program's (soft, hard) limits of open descriptors, after setting them to limits if
     given. prlimit runs through the desktop's command, so as the program's own user: root may
@@ -743,6 +769,8 @@ CASES = {
     "minimized_error_box_comes_back_with_the_main_window":
         Case(minimized_error_box_comes_back_with_the_main_window,
              tuple(t for t in ALL if t != "wayland")),
+    "error_box_copies_itself_on_ctrl_c_and_ctrl_insert":
+        Case(error_box_copies_itself_on_ctrl_c_and_ctrl_insert),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
