@@ -349,7 +349,7 @@ def main_window_takes_no_close_while_the_error_box_is_open(session):
     """A click on the main window, then the desktop's close: the program goes on, and once
     its box is gone the main window sends. The box is given the keys by a click of its own,
     whether or not it has kept them (the case before)."""
-    program, box = open_error_box(session)
+    program, _ = open_error_box(session)
     desktop = session.desktop
     desktop.click(program.window, *ON_THE_BUTTON)
     desktop.key("alt+F4")
@@ -358,9 +358,12 @@ def main_window_takes_no_close_while_the_error_box_is_open(session):
     except Failure:
         code = None  # still running, as it should
     expect(code is None, f"the program exited with {code} while its error box was open")
-    if desktop.visible(box.window):  # where the close went to the box, it is closed now
-        desktop.click(box.window, *ON_THE_BOX_S_TEXT)
-        box.press_ok()
+    # Where the close went to the box, it is closed now. The box may be another window than
+    # before the click, where the program shows it anew to bring it back.
+    boxes = program.windows_named("udpline")
+    if boxes:
+        desktop.click(boxes[-1], *ON_THE_BOX_S_TEXT)
+        program.message_box("udpline").press_ok()
     program.wait_for_focus()
     desktop.key("shift+Tab")
     desktop.type("after")
@@ -750,21 +753,10 @@ CASES = {
         Case(one_socket_from_start_up_then_one_per_command),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
-    # Not on sway, by its policy: a click on the blocked main window gives it the keyboard,
-    # and sway (1.7) answers the box's activation by marking it urgent, as its setting
-    # focus_on_window_activation is by default; nor does a click on the box take the keyboard
-    # back there. Not on gnome, by its protocols: mutter 43 makes a Wayland window a modal
-    # dialog only by GTK's own protocol (gtk_shell1's set_modal), which the toolkit does not
-    # speak, so the click focuses the main window and not the box; and mutter grants an
-    # activation only for the serial of a press, while the program has seen no more than the
-    # button's release, the press having gone to mutter.
     "error_box_takes_the_keys_back_after_a_click_on_the_main_window":
-        Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window,
-             (*X11, "kwin", *WINDOWS)),
-    # Not on sway, where the box takes the keys back neither by itself nor by a click (above).
+        Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window),
     "main_window_takes_no_close_while_the_error_box_is_open":
-        Case(main_window_takes_no_close_while_the_error_box_is_open,
-             tuple(t for t in ALL if t != "wayland")),
+        Case(main_window_takes_no_close_while_the_error_box_is_open),
     # Not on sway, which has no minimized state for a window to take.
     "minimized_error_box_comes_back_with_the_main_window":
         Case(minimized_error_box_comes_back_with_the_main_window,
@@ -813,3 +805,4 @@ CASES = {
     "display_lost_exits_1": Case(display_lost_exits_1),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
 }
+

@@ -51,11 +51,16 @@ class Desktop(abc.ABC):
         """Ids of the visible windows of a process with this exact name."""
 
     def find_window(self, pid, name, timeout=WAIT):
-        """The visible window of a process with this exact name, once it has the keyboard."""
-        window = poll(lambda: self.windows(pid, name), f"window {name!r} of process {pid}",
-                      timeout)[-1]
-        poll(lambda: self.focused_window() == window, f"window {name!r} to get the focus")
-        return window
+        """The visible window of a process with this exact name, once it has the keyboard: the
+        one of them that gets it, as a window that the program shows anew is another window, and
+        the desktop may list the one it replaces for a moment."""
+        poll(lambda: self.windows(pid, name), f"window {name!r} of process {pid}", timeout)
+
+        def focused():
+            focus = self.focused_window()
+            return focus if focus is not None and focus in self.windows(pid, name) else None
+
+        return poll(focused, f"window {name!r} to get the focus")
 
     @abc.abstractmethod
     def visible(self, window):

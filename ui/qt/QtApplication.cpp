@@ -42,10 +42,10 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
                   owner);
   box.setTextFormat(Qt::PlainText);
   style.Apply(box);
-  const ui::qt::ModalBox modal(box, owner);
+  ui::qt::ModalBox modal(box, owner);
   const ui::qt::BoxCopy copy(box);
   box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  modal.Run();
 }
 
 }  // namespace
