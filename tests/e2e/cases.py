@@ -371,28 +371,70 @@ def main_window_takes_no_close_while_the_error_box_is_open(session):
     expect_sent(session, b"after", "datagram after the box")
 
 
+# The ways by which a user brings a window back, by the names that the desktops list the ones
+# they offer by (Desktop.WAYS_BACK): what each is, and how it is taken to the window.
+WAYS_BACK = {
+    "click": ("a click on it", lambda desktop, window: desktop.click(window, *ON_THE_BUTTON)),
+    "activation": ("the taskbar's or the shell's activation",
+                   lambda desktop, window: desktop.activate(window)),
+    "icon": ("a click on the program's icon", lambda desktop, window: desktop.click_icon(window)),
+    "alt+Tab": ("Alt+Tab", lambda desktop, window: desktop.key("alt+Tab")),
+}
+
+
 def minimized_error_box_comes_back_with_the_main_window(session):
-    """Where the desktop lets the box be minimized, it comes back, with the keys, once the main
-    window is activated (as from the taskbar): a main window whose box is gone takes no input.
-    The box's own title bar has no minimize button, but a desktop may offer to all the same."""
+    """Where the desktop lets the box be minimized, every way by which the desktop brings the
+    main window back brings the box back over it, with the keys: a main window whose box is gone
+    takes no input. Each way starts with another program's window in front and the box
+    minimized by the desktop's own means (its title bar offers no minimize), so that only the
+    way itself activates the main window."""
     program, box = open_error_box(session)
     desktop = session.desktop
     if "minimize" in desktop.window_actions(box.window):
-        desktop.minimize(box.window)
-        # The taskbar's click comes once the program has answered the main window's activation
-        # that the minimizing gave, which brings the box back where the desktop lets it, and
-        # once the program itself has the box's focus, as it would have long before a user's
-        # click. The toolkit on Wayland learns of an activation one round trip after the
-        # compositor has made it, and takes a change undone within that trip for none: a click
-        # in that trip would activate a main window that the program still takes for active,
-        # which is no news to it.
-        try:
-            desktop.find_window(program.pid, "udpline", timeout=2)
-        except Failure:
-            pass  # where the box stays minimized until its owner's activation
-        desktop.activate(program.window)
-    program.message_box("udpline").press_ok()  # once the box is back and has the keyboard
+        # Not a window that takes the focus from the box by itself on every desktop.
+        other = session.start_program()
+        other.window = poll(lambda: other.windows_named(desktop.second_name("Form1")),
+                            "the other program's window")[-1]
+        for way in desktop.WAYS_BACK:
+            what, bring_back = WAYS_BACK[way]
+            desktop.activate(other.window)
+            other.wait_for_focus()
+            desktop.minimize(program.windows_named("udpline")[-1])
+            poll(lambda: not program.windows_named("udpline"), "the box to be minimized")
+            bring_back(desktop, program.window)
+            try:
+                box = program.message_box("udpline")
+            except Failure as failure:
+                raise Failure(f"after {what}: {failure}") from None
+        other.close()  # or the desktop might give it the focus that the box leaves
+    box.press_ok()
     program.wait_for_focus()
+
+
+def error_box_s_title_bar_offers_close_only(session):
+    """Where the program draws the box's title bar itself, a click where a title bar of the
+    toolkit's own has its minimize and maximize buttons leaves the box as it is, with the keys;
+    the close button, at its place there, closes the box. Where the desktop draws it, the
+    desktop's buttons follow the actions that the box allows (the case before)."""
+    desktop = session.desktop
+    if not desktop.PROGRAM_DRAWS_TITLE_BARS:
+        skip("the desktop draws the windows' title bars")
+    program, box = open_error_box(session)
+    frame = desktop.frame_size(box.window)
+    for button in ("minimize", "maximize"):
+        desktop.click_title_bar_button(box.window, button)
+        shown = program.windows_named("udpline")
+        expect(shown and desktop.frame_size(shown[-1]) == frame,
+               f"after a click where the {button} button is: the box is "
+               f"{'gone' if not shown else 'sized ' + str(desktop.frame_size(shown[-1]))}")
+        box = program.message_box("udpline")  # with the keys
+    desktop.click_title_bar_button(box.window, "close")
+    poll(lambda: not program.windows_named("udpline"), "the box to close")
+    program.wait_for_focus()
+    desktop.key("shift+Tab")
+    desktop.type("after")
+    press_button(desktop)
+    expect_sent(session, b"after", "datagram after the box")
 
 
 def error_box_copies_itself_on_ctrl_c_and_ctrl_insert(session):
@@ -757,6 +799,7 @@ CASES = {
         Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window),
     "main_window_takes_no_close_while_the_error_box_is_open":
         Case(main_window_takes_no_close_while_the_error_box_is_open),
+    "error_box_s_title_bar_offers_close_only": Case(error_box_s_title_bar_offers_close_only, LINUX),
     # Not on sway, which has no minimized state for a window to take.
     "minimized_error_box_comes_back_with_the_main_window":
         Case(minimized_error_box_comes_back_with_the_main_window,
@@ -805,4 +848,5 @@ CASES = {
     "display_lost_exits_1": Case(display_lost_exits_1),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
 }
+
 

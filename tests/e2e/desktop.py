@@ -14,6 +14,12 @@ from checks import Failure, expect, poll, run, stop, WAIT
 class Desktop(abc.ABC):
     """A window is an id that the desktop's own methods take."""
 
+    # The ways by which the desktop brings a window back (cases.WAYS_BACK): every desktop
+    # activates a window that is clicked, and does what a taskbar asks.
+    WAYS_BACK = ("click", "activation")
+    # Whether the program draws its windows' title bars itself (click_title_bar_button).
+    PROGRAM_DRAWS_TITLE_BARS = False
+
     def __init__(self, folder, layout, dpi):
         self.folder = folder
         self.layout = layout
@@ -61,6 +67,10 @@ class Desktop(abc.ABC):
             return focus if focus is not None and focus in self.windows(pid, name) else None
 
         return poll(focused, f"window {name!r} to get the focus")
+
+    def second_name(self, name):
+        """The name by which the desktop lists a second window of this name."""
+        return name
 
     @abc.abstractmethod
     def visible(self, window):

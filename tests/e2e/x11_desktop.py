@@ -196,6 +196,10 @@ class X11Desktop(Desktop):
 
 
 class OpenboxDesktop(X11Desktop):
+    # No window switcher is bound here. A click on a window whose modal box is minimized brings
+    # nothing back: openbox would activate the box in its place.
+    WAYS_BACK = ("activation",)
+
     def _start_window_manager(self):
         # Openbox runs its start-up command once it manages windows: a window mapped before
         # then may never be shown.
@@ -224,11 +228,14 @@ class ReplacingWindowManagerDesktop(X11Desktop):
 
 
 class Xfwm4Desktop(ReplacingWindowManagerDesktop):
+    WAYS_BACK = ("click", "activation", "alt+Tab")
     # Without its settings daemon xfwm4 keeps its built-in defaults.
     COMMAND = ["xfwm4", "--replace", "--sm-client-disable"]
 
 
 class KWinX11Desktop(ReplacingWindowManagerDesktop):
+    # As openbox, KWin activates a clicked window's modal box in its place.
+    WAYS_BACK = ("activation", "alt+Tab")
     COMMAND = ["kwin_x11", "--replace"]
     # Without compositing, as KWin runs where OpenGL is slow: on Xvfb it composites through
     # the software renderer, which builds its shaders when the first window comes, and on a
@@ -237,6 +244,7 @@ class KWinX11Desktop(ReplacingWindowManagerDesktop):
 
 
 class MutterX11Desktop(ReplacingWindowManagerDesktop):
+    WAYS_BACK = ("click", "activation", "alt+Tab")
     COMMAND = ["mutter", "--x11", "--replace", "--sm-disable"]
 
 
