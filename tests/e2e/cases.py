@@ -8,7 +8,7 @@ import re
 import signal
 
 from checks import Failure, expect, expect_equal, poll, run, stop
-from message_box import SEPARATOR
+from message_box import SEPARATOR, program_has_focus_in
 from session import skip
 
 X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
@@ -422,13 +422,23 @@ def error_box_s_title_bar_offers_close_only(session):
     program, box = open_error_box(session)
     frame = desktop.frame_size(box.window)
     for button in ("minimize", "maximize"):
+        # The box as it is now: the program may have shown it anew, as another window, when the
+        # main window's activation before it came late.
+        box = program.message_box("udpline")
+        took = desktop.watch_states(box.window)
         desktop.click_title_bar_button(box.window, button)
+        # The program's answer over the accessibility bus comes once it has handled the click.
+        focused = program_has_focus_in(desktop, program.pid, "udpline")
+        # Even for a moment, as the box comes back at once from a minimize that activates its
+        # owner.
+        expect(not took(), f"after a click where the {button} button is, the box took the "
+               f"states {sorted(took())}")
         shown = program.windows_named("udpline")
         expect(shown and desktop.frame_size(shown[-1]) == frame,
-               f"after a click where the {button} button is: the box is "
-               f"{'gone' if not shown else 'sized ' + str(desktop.frame_size(shown[-1]))}")
-        box = program.message_box("udpline")  # with the keys
-    desktop.click_title_bar_button(box.window, "close")
+               f"after a click where the {button} button is, the box is "
+               f"{'sized ' + str(desktop.frame_size(shown[-1])) if shown else 'gone'}")
+        expect(focused, f"after a click where the {button} button is, the box has lost the keys")
+    desktop.click_title_bar_button(program.message_box("udpline").window, "close")
     poll(lambda: not program.windows_named("udpline"), "the box to close")
     program.wait_for_focus()
     desktop.key("shift+Tab")

@@ -286,6 +286,16 @@ class GnomeDesktop(WindowListDesktop):
         """(width, height) of the window's frame: all that the program draws of it."""
         return tuple(self._window(window)["frame"][2:])
 
+    def watch_states(self, window):
+        """From now on, notes each state among minimized and maximized that the window takes;
+        returns a function that gives them."""
+        noted = f"global._udplineStates{window}"
+        self.eval(f"(w => {{ {noted} = []; for (const state of ['minimized',"
+                  " 'maximized-horizontally', 'maximized-vertically']) w.connect("
+                  f"'notify::' + state, () => w[state.replaceAll('-', '_')] &&"
+                  f" {noted}.push(state)); }})({self._meta_window(window)}), 0")
+        return lambda: set(self.eval(noted))
+
     def click_title_bar_button(self, window, button):
         """A click where Qt's own title bar has the button ("close", "maximize", "minimize")."""
         left, top, width, _ = self._window(window)["frame"]

@@ -73,8 +73,6 @@ void ModalBox::ActivateBox() {
     shownAnew_ = true;
     box_.hide();
     box_.show();
-  } else if (box_.isMinimized()) {
-    box_.showNormal();  // mapped again, which takes it out of the window manager's iconic state
   }
   box_.raise();
   box_.activateWindow();
