@@ -2,7 +2,6 @@
 // the keyboard itself, or sends the owner the focus-in that a window manager would.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -13,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +22,12 @@
 
 #include "ui/qt/X11FocusRelay.h"
 
-using namespace std::chrono_literals;
-
 namespace {
 
 constexpr int kSkipped = 77;  // the test's SKIP_RETURN_CODE
+constexpr std::chrono::milliseconds kStep(10);
+constexpr std::chrono::milliseconds kServerStart(10000);  // at most, for Xvfb to take clients
+constexpr std::chrono::milliseconds kAwait(5000);  // at most, for what the toolkit does at once
 
 // Xvfb on a display that no other server holds, stopped with the test.
 class PrivateXServer {
@@ -42,7 +43,7 @@ class PrivateXServer {
                static_cast<char*>(nullptr));
         _exit(127);
       }
-      if (const std::string why = AwaitConnection(); why != "taken")
+      if (std::string why = AwaitConnection(); why != "taken")
         return why;
     }
     return "no free X display";
@@ -57,7 +58,7 @@ class PrivateXServer {
 
  private:
   std::string AwaitConnection() {
-    for (auto waited = 0ms; waited < 10s; waited += 20ms) {
+    for (std::chrono::milliseconds waited{}; waited < kServerStart; waited += kStep) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
@@ -68,7 +69,7 @@ class PrivateXServer {
       xcb_disconnect(probe);
       if (connected)
         return "";
-      std::this_thread::sleep_for(20ms);
+      std::this_thread::sleep_for(kStep);
     }
     return "Xvfb did not start";
   }
@@ -145,11 +146,11 @@ class X11FocusRelayTest : public testing::TestWithParam<FocusIn> {
   }
   template <typename Condition>
   static bool Await(Condition condition) {
-    for (auto waited = 0ms; waited < 5s; waited += 10ms) {
+    for (std::chrono::milliseconds waited{}; waited < kAwait; waited += kStep) {
       QCoreApplication::processEvents();
       if (condition())
         return true;
-      std::this_thread::sleep_for(10ms);
+      std::this_thread::sleep_for(kStep);
     }
     return false;
   }
