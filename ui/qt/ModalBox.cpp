@@ -68,11 +68,12 @@ void ModalBox::ActivateBox() {
   if (!box_.isVisible() || box_.isActiveWindow())
     return;
   if (OnWayland()) {
-    if (shownAnew_)
-      return;
-    shownAnew_ = true;
-    box_.hide();
-    box_.show();
+    if (!shownAnew_) {
+      shownAnew_ = true;
+      box_.hide();
+      box_.show();
+    }
+    return;
   }
   box_.raise();
   box_.activateWindow();

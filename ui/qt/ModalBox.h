@@ -20,10 +20,9 @@ namespace ui::qt {
 // the box. And whenever the desktop activates the owner (a click on it, the taskbar, the
 // shell's window list or icon, Alt+Tab), the box comes back over it with the keys, minimized or
 // not. On X11 it is activated, and takes the keyboard itself (X11FocusRelay). On Wayland it is
-// also shown anew first, as a new window, since compositors differ in what brings a window
-// back: mutter grants an activation only for a press that the program has just seen (and a
-// press on the owner goes to mutter), but focuses a new window over its focused owner; KWin
-// grants the activation and leaves a new window unfocused.
+// shown anew, as a new window, which the compositor puts over its focused owner and focuses:
+// mutter refuses the activation that the program may ask for, granting one only for a press
+// that the program has just seen, while a press on the owner goes to mutter.
 class ModalBox : public QObject {
  public:
   ModalBox(QDialog& box, QWidget* owner);
@@ -45,8 +44,9 @@ class ModalBox : public QObject {
   QTimer activation_;
   std::optional<X11FocusRelay> focusRelay_;
   std::optional<BoxTitleBar> titleBar_;
-  // Shown anew on Wayland and not activated since, nor its owner deactivated: the owner's
-  // activation that the box's hiding gave does not show it once more.
+  // Shown anew on Wayland and not activated since, nor its owner deactivated: an activation of
+  // the owner that the box's hiding gave, where a compositor gives one, does not show it once
+  // more.
   bool shownAnew_ = false;
 };
 
