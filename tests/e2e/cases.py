@@ -6,6 +6,7 @@ import functools
 import os
 import re
 import signal
+import subprocess
 
 from checks import Failure, expect, expect_equal, poll, run, stop
 from message_box import SEPARATOR, program_has_focus_in
@@ -248,7 +249,10 @@ def copied_text(desktop, pasted):
     """The text that a copy puts on the clipboard, which until then may still hold the text
     pasted before, or nothing."""
     def copied():
-        text = desktop.clipboard_text()
+        try:
+            text = desktop.clipboard_text()
+        except subprocess.TimeoutExpired:
+            return None  # an owner that has gone, which KWin may still offer for a moment
         return text if text not in ("", pasted) else None
     return poll(copied, "the box's text on the clipboard")
 
