@@ -1,7 +1,9 @@
 // The error box's focus relay on an X server of its own, with no window manager: the test moves
 // the keyboard itself, or sends the owner the focus-in that a window manager would.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -39,6 +41,12 @@ class PrivateXServer {
         continue;
       display_ = ":" + std::to_string(number);
       if ((pid_ = fork()) == 0) {
+        // Ended with the test, however it ends, and off the test's output, which its runner
+        // would otherwise wait for as long as the server holds it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int null = open("/dev/null", O_RDWR);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+          dup2(null, stream);
         execlp("Xvfb", "Xvfb", display_.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
                static_cast<char*>(nullptr));
         _exit(127);
@@ -221,6 +229,8 @@ int main(int argc, char** argv) {
   }
   setenv("DISPLAY", server.Display().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // No session bus: the desktop's services have no part here.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }
