@@ -12,6 +12,7 @@ import subprocess
 
 from checks import Failure, expect, expect_equal, poll, run, stop
 from display_relay import DisplayRelay
+from message_box import SEPARATOR, program_has_focus_in
 from program import bound_udp_ports
 from session import PORT, skip
 import key_table
@@ -356,7 +357,10 @@ def copied_text(desktop, pasted):
     """The text that a copy puts on the clipboard, which until then may still hold the text
     pasted before, or nothing."""
     def copied():
-        text = desktop.clipboard_text()
+        try:
+            text = desktop.clipboard_text()
+        except subprocess.TimeoutExpired:
+            return None  # an owner that has gone, which KWin may still offer for a moment
         return text if text not in ("", pasted) else None
     return poll(copied, "the box's text on the clipboard")
 
@@ -492,7 +496,7 @@ def main_window_takes_no_close_while_the_error_box_is_open(session):
     """A click on the main window, then the desktop's close: the program goes on, and once
     its box is gone the main window sends. The box is given the keys by a click of its own,
     whether or not it has kept them (the case before)."""
-    program, box = open_error_box(session)
+    program, _ = open_error_box(session)
     desktop = session.desktop
     desktop.click(program.window, *ON_THE_BUTTON)
     desktop.key("alt+F4")
@@ -501,9 +505,12 @@ def main_window_takes_no_close_while_the_error_box_is_open(session):
     except Failure:
         code = None  # still running, as it should
     expect(code is None, f"the program exited with {code} while its error box was open")
-    if desktop.visible(box.window):  # where the close went to the box, it is closed now
-        desktop.click(box.window, *ON_THE_BOX_S_TEXT)
-        box.press_ok()
+    # Where the close went to the box, it is closed now. The box may be another window than
+    # before the click, where the program shows it anew to bring it back.
+    boxes = program.windows_named("udpline")
+    if boxes:
+        desktop.click(boxes[-1], *ON_THE_BOX_S_TEXT)
+        program.message_box("udpline").press_ok()
     program.wait_for_focus()
     desktop.key("shift+Tab")
     desktop.type("after")
@@ -511,28 +518,105 @@ def main_window_takes_no_close_while_the_error_box_is_open(session):
     expect_sent(session, b"after", "datagram after the box")
 
 
+# The ways by which a user brings a window back, by the names that the desktops list the ones
+# they offer by (Desktop.WAYS_BACK): what each is, and how it is taken to the window.
+WAYS_BACK = {
+    "click": ("a click on it", lambda desktop, window: desktop.click(window, *ON_THE_BUTTON)),
+    "activation": ("the taskbar's or the shell's activation",
+                   lambda desktop, window: desktop.activate(window)),
+    "icon": ("a click on the program's icon", lambda desktop, window: desktop.click_icon(window)),
+    "alt+Tab": ("Alt+Tab", lambda desktop, window: desktop.key("alt+Tab")),
+}
+
+
 def minimized_error_box_comes_back_with_the_main_window(session):
-    """Where the desktop lets the box be minimized, it comes back, with the keys, once the main
-    window is activated (as from the taskbar): a main window whose box is gone takes no input.
-    The box's own title bar has no minimize button, but a desktop may offer to all the same."""
+    """Where the desktop lets the box be minimized, every way by which the desktop brings the
+    main window back brings the box back over it, with the keys: a main window whose box is gone
+    takes no input. Each way starts with another program's window in front and the box
+    minimized by the desktop's own means (its title bar offers no minimize), so that only the
+    way itself activates the main window."""
     program, box = open_error_box(session)
     desktop = session.desktop
     if "minimize" in desktop.window_actions(box.window):
-        desktop.minimize(box.window)
-        # The taskbar's click comes once the program has answered the main window's activation
-        # that the minimizing gave, which brings the box back where the desktop lets it, and
-        # once the program itself has the box's focus, as it would have long before a user's
-        # click. The toolkit on Wayland learns of an activation one round trip after the
-        # compositor has made it, and takes a change undone within that trip for none: a click
-        # in that trip would activate a main window that the program still takes for active,
-        # which is no news to it.
-        try:
-            desktop.find_window(program.pid, "udpline", timeout=2)
-        except Failure:
-            pass  # where the box stays minimized until its owner's activation
-        desktop.activate(program.window)
-    program.message_box("udpline").press_ok()  # once the box is back and has the keyboard
+        # Not a window that takes the focus from the box by itself on every desktop.
+        other = session.start_program()
+        other.window = poll(lambda: other.windows_named(desktop.second_name("Form1")),
+                            "the other program's window")[-1]
+        for way in desktop.WAYS_BACK:
+            what, bring_back = WAYS_BACK[way]
+            desktop.activate(other.window)
+            other.wait_for_focus()
+            desktop.minimize(program.windows_named("udpline")[-1])
+            poll(lambda: not program.windows_named("udpline"), "the box to be minimized")
+            bring_back(desktop, program.window)
+            try:
+                box = program.message_box("udpline")
+            except Failure as failure:
+                raise Failure(f"after {what}: {failure}") from None
+        other.close()  # or the desktop might give it the focus that the box leaves
+    box.press_ok()
     program.wait_for_focus()
+
+
+def error_box_s_title_bar_offers_close_only(session):
+    """Where the program draws the box's title bar itself, a click where a title bar of the
+    toolkit's own has its minimize and maximize buttons leaves the box as it is, with the keys;
+    the close button, at its place there, closes the box. Where the desktop draws it, the
+    desktop's buttons follow the actions that the box allows (the case before)."""
+    desktop = session.desktop
+    if not desktop.PROGRAM_DRAWS_TITLE_BARS:
+        skip("the desktop draws the windows' title bars")
+    program, box = open_error_box(session)
+    frame = desktop.frame_size(box.window)
+    for button in ("minimize", "maximize"):
+        # The box as it is now: the program may have shown it anew, as another window, when the
+        # main window's activation before it came late.
+        box = program.message_box("udpline")
+        took = desktop.watch_states(box.window)
+        desktop.click_title_bar_button(box.window, button)
+        # The program's answer over the accessibility bus comes once it has handled the click.
+        focused = program_has_focus_in(desktop, program.pid, "udpline")
+        # Even for a moment, as the box comes back at once from a minimize that activates its
+        # owner.
+        expect(not took(), f"after a click where the {button} button is, the box took the "
+               f"states {sorted(took())}")
+        shown = program.windows_named("udpline")
+        expect(shown and desktop.frame_size(shown[-1]) == frame,
+               f"after a click where the {button} button is, the box is "
+               f"{'sized ' + str(desktop.frame_size(shown[-1])) if shown else 'gone'}")
+        expect(focused, f"after a click where the {button} button is, the box has lost the keys")
+    desktop.click_title_bar_button(program.message_box("udpline").window, "close")
+    poll(lambda: not program.windows_named("udpline"), "the box to close")
+    program.wait_for_focus()
+    desktop.key("shift+Tab")
+    desktop.type("after")
+    press_button(desktop)
+    expect_sent(session, b"after", "datagram after the box")
+
+
+def error_box_copies_itself_on_ctrl_c_and_ctrl_insert(session):
+    """As a Windows message box copies itself, for a bug report: the caption, the text and the
+    button between lines of dashes, with LF line ends, which Linux programs take for a line's
+    end where they would paste CR LF's CR as a character of its own."""
+    if not session.BOX_COPIES:
+        skip("Wine's message box copies nothing on Ctrl+C, where Windows's copies itself: "
+             "there is no copy here to check")
+    copied = "".join(f"{line}\n" for line in (
+        SEPARATOR, "udpline", SEPARATOR, "Package Size Too Big.", SEPARATOR, "OK   ", SEPARATOR))
+    # A program of its own for each key: a clipboard that the program held already would not
+    # tell whether the second key copied, and a desktop may take a while to tell the program of
+    # a new owner of it.
+    for key in ("ctrl+c", "ctrl+Insert"):
+        program, box = open_error_box(session)
+        desktop = session.desktop
+        desktop.hold_clipboard("before")
+        desktop.key(key)
+        expect_equal(copied_text(desktop, "before"), copied,
+                     f"the clipboard after {key} in the box")
+        box.press_ok()  # the box still has the keys
+        program.wait_for_focus()
+        desktop.key("alt+F4")
+        expect_equal(program.exit_code(), 0, "exit code")
 
 
 def descriptor_limits(session, program, limits=None):
@@ -980,25 +1064,17 @@ CASES = {
              (*X11, "kwin", "gnome", *WINDOWS)),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
-    # Not on sway, by its policy: a click on the blocked main window gives it the keyboard,
-    # and sway (1.7) answers the box's activation by marking it urgent, as its setting
-    # focus_on_window_activation is by default; nor does a click on the box take the keyboard
-    # back there. Not on gnome, by its protocols: mutter 43 makes a Wayland window a modal
-    # dialog only by GTK's own protocol (gtk_shell1's set_modal), which the toolkit does not
-    # speak, so the click focuses the main window and not the box; and mutter grants an
-    # activation only for the serial of a press, while the program has seen no more than the
-    # button's release, the press having gone to mutter.
     "error_box_takes_the_keys_back_after_a_click_on_the_main_window":
-        Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window,
-             (*X11, "kwin", *WINDOWS)),
-    # Not on sway, where the box takes the keys back neither by itself nor by a click (above).
+        Case(error_box_takes_the_keys_back_after_a_click_on_the_main_window),
     "main_window_takes_no_close_while_the_error_box_is_open":
-        Case(main_window_takes_no_close_while_the_error_box_is_open,
-             tuple(t for t in ALL if t != "wayland")),
+        Case(main_window_takes_no_close_while_the_error_box_is_open),
+    "error_box_s_title_bar_offers_close_only": Case(error_box_s_title_bar_offers_close_only, LINUX),
     # Not on sway, which has no minimized state for a window to take.
     "minimized_error_box_comes_back_with_the_main_window":
         Case(minimized_error_box_comes_back_with_the_main_window,
              tuple(t for t in ALL if t != "wayland")),
+    "error_box_copies_itself_on_ctrl_c_and_ctrl_insert":
+        Case(error_box_copies_itself_on_ctrl_c_and_ctrl_insert),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
         Case(no_descriptor_at_a_later_command_shows_the_error_and_goes_on),
     "no_socket_at_start_up_shows_the_error_and_exits_1": Case(functools.partial(
@@ -1050,3 +1126,5 @@ CASES = {
     "the_manual_s_example_shows_every_press": Case(the_manual_s_example_shows_every_press,
                                                    ("x11",)),
 }
+
+

@@ -16,6 +16,11 @@ class Desktop(abc.ABC):
 
     # The keys, as key() names them, that the desktop takes for itself before any program.
     KEYS_OF_ITS_OWN = frozenset()
+    # The ways by which the desktop brings a window back (cases.WAYS_BACK): every desktop
+    # activates a window that is clicked, and does what a taskbar asks.
+    WAYS_BACK = ("click", "activation")
+    # Whether the program draws its windows' title bars itself (click_title_bar_button).
+    PROGRAM_DRAWS_TITLE_BARS = False
 
     def __init__(self, folder, layout, dpi):
         self.folder = folder
@@ -54,11 +59,20 @@ class Desktop(abc.ABC):
         """Ids of the visible windows of a process with this exact name."""
 
     def find_window(self, pid, name, timeout=WAIT):
-        """The visible window of a process with this exact name, once it has the keyboard."""
-        window = poll(lambda: self.windows(pid, name), f"window {name!r} of process {pid}",
-                      timeout)[-1]
-        poll(lambda: self.focused_window() == window, f"window {name!r} to get the focus")
-        return window
+        """The visible window of a process with this exact name, once it has the keyboard: the
+        one of them that gets it, as a window that the program shows anew is another window, and
+        the desktop may list the one it replaces for a moment."""
+        poll(lambda: self.windows(pid, name), f"window {name!r} of process {pid}", timeout)
+
+        def focused():
+            focus = self.focused_window()
+            return focus if focus is not None and focus in self.windows(pid, name) else None
+
+        return poll(focused, f"window {name!r} to get the focus")
+
+    def second_name(self, name):
+        """The name by which the desktop lists a second window of this name."""
+        return name
 
     @abc.abstractmethod
     def visible(self, window):

@@ -42,6 +42,13 @@ BUTTON_MASKS = {1: 0x100, 2: 0x400, 3: 0x200}
 # window's own pixels. The shell lays its monitors out in device pixels (its layout mode is
 # physical), so frames, points and the pointer are in device pixels, the decoration scaled.
 QT_DECORATION = (3, 30, 3, 3)
+# The centres of the buttons of Qt's own title bar, from the frame's top right corner (its
+# width less x, and y), in the window's own pixels.
+QT_TITLE_BAR_BUTTONS = {"close": (17, 15), "maximize": (40, 15), "minimize": (63, 15)}
+# The dash's icon of the app that the shell takes the window for, in the Overview.
+DASH_ICON = (
+    "(app => Main.overview.dash._box.get_children().map(c => c.child).find(i => i && i.app"
+    " === app))(imports.gi.Shell.WindowTracker.get_default().get_window_app({window}))")
 WINDOWS_SCRIPT = (
     "global.get_window_actors().map(a => a.meta_window).map(w => {"
     " const f = w.get_frame_rect(); return {id: w.get_id(), title: w.get_title(),"
@@ -89,6 +96,9 @@ class GnomeDesktop(WindowListDesktop):
     # The shell's window menu, whose keyboard leaves the window and comes back as a new arrival,
     # and its next window; with one window its Alt+Tab reaches the program.
     KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Escape"})
+    # The dash's icons in the Overview, and the shell's switcher of apps.
+    WAYS_BACK = ("click", "activation", "icon", "alt+Tab")
+    PROGRAM_DRAWS_TITLE_BARS = True
 
     def _start_compositor(self):
         home = self.env["HOME"]
@@ -279,13 +289,49 @@ class GnomeDesktop(WindowListDesktop):
 
     def click(self, window, x, y, button=1):
         left, top, _, _ = self._client_area(window)
-        target = [round(left + x), round(top + y)]
+        self._click_at(window, [round(left + x), round(top + y)], button)
+
+    def frame_size(self, window):
+        """(width, height) of the window's frame: all that the program draws of it."""
+        return tuple(self._window(window)["frame"][2:])
+
+    def watch_states(self, window):
+        """From now on, notes each state among minimized and maximized that the window takes;
+        returns a function that gives them."""
+        noted = f"global._udplineStates{window}"
+        self.eval(f"(w => {{ {noted} = []; for (const state of ['minimized',"
+                  " 'maximized-horizontally', 'maximized-vertically']) w.connect("
+                  f"'notify::' + state, () => w[state.replaceAll('-', '_')] &&"
+                  f" {noted}.push(state)); }})({self._meta_window(window)}), 0")
+        return lambda: set(self.eval(noted))
+
+    def click_title_bar_button(self, window, button):
+        """A click where Qt's own title bar has the button ("close", "maximize", "minimize")."""
+        left, top, width, _ = self._window(window)["frame"]
+        from_right, y = (value * self.whole_scale for value in QT_TITLE_BAR_BUTTONS[button])
+        self._click_at(window, [left + width - from_right, top + y])
+
+    def click_icon(self, window):
+        """A click on the icon of the window's app in the Overview's dash."""
+        self.eval("Main.overview.show(), 0")
+        poll(lambda: self.eval("Main.overview.visible && !Main.overview.animationInProgress"),
+             "the Overview")
+        icon = DASH_ICON.format(window=self._meta_window(window))
+        x, y = self.eval(f"(i => {{ const [x, y] = i.get_transformed_position(),"
+                         f" [w, h] = i.get_transformed_size(); return [Math.round(x + w / 2),"
+                         f" Math.round(y + h / 2)]; }})({icon})")
+        self._click_at(None, [x, y])
+
+    def _click_at(self, window, target, button=1):
+        """A click at a point of the screen, over the window if one is given."""
         self._seat_command(f"move {target[0]} {target[1]}")
         # A press before the shell has moved its pointer there falls where it was; and the shell
         # sends a press to what its last look under the pointer found, which on a loaded
         # machine comes a while after the move.
         poll(lambda: self.eval("global.get_pointer()")[:2] == target, "the pointer to move")
-        poll(lambda: self.eval(POINTER_OVER.format(window=window)), "the pointer over the window")
+        if window is not None:
+            poll(lambda: self.eval(POINTER_OVER.format(window=window)),
+                 "the pointer over the window")
         code = BUTTONS[button]
         # The release once the shell has taken the press, or a loaded shell may lose the press.
         self._seat_command(f"button {code} 1")

@@ -65,6 +65,7 @@ def key_codes(name, layout="us"):
 
 
 class KWinDesktop(WindowListDesktop):
+    WAYS_BACK = ("click", "activation", "alt+Tab")
     SEAT = os.path.join(HERE, "kwin_seat.py")
     SEAT_MODULES = (os.path.join(HERE, "wayland_seat.py"),)
 
@@ -116,6 +117,10 @@ class KWinDesktop(WindowListDesktop):
         return [facts["uuid"] for facts in self._windows()
                 if facts["pid"] == pid and facts["title"] == name
                 and not facts["state"] & MINIMIZED]
+
+    def second_name(self, name):
+        """KWin tells a second window of a name apart by a number."""
+        return f"{name} <2>"
 
     def visible(self, window):
         facts = self._window(window)

@@ -1,11 +1,10 @@
 """Reading a program's message box: its caption, text and buttons, the text with "\r\n" line
 breaks as the program made it.
 
-Neither box copies itself on Ctrl+C here, as a box does on Windows: Qt's does so only on
-Windows, and Wine's not at all. A Qt box is read the way a screen reader reads it, over the
-accessibility bus (AT-SPI), which the program serves when QT_LINUX_ACCESSIBILITY_ALWAYS_ON is
-set; a Wine box by a Windows helper that asks its controls for their text and prints them the
-way Windows copies a box."""
+A Qt box is read the way a screen reader reads it, over the accessibility bus (AT-SPI), which
+the program serves when QT_LINUX_ACCESSIBILITY_ALWAYS_ON is set, and not by its copy on Ctrl+C,
+which is one of the behaviours under test; a Wine box, which copies nothing, by a Windows helper
+that asks its controls for their text and prints them the way Windows copies a box."""
 
 import json
 import subprocess

@@ -80,6 +80,8 @@ def socket_error(code, text):
 
 
 class LinuxTarget(Session):
+    # Whether the program's message box puts itself on the clipboard on Ctrl+C.
+    BOX_COPIES = True
     REFUSED_SOCKET_MESSAGE = socket_error(10013, "Access denied.")
     NO_DESCRIPTOR_MESSAGES = (socket_error(10024, "Too many open files."),)
     ADDRESS_DIGITS = 16
@@ -235,6 +237,7 @@ class GnomeTarget(KWinTarget):
 
 class WineTarget(Session):
     arch = None
+    BOX_COPIES = False  # Wine's message box, unlike Windows's
     REFUSED_SOCKET_MESSAGE = socket_error(10091, "Network subsystem is unavailable.")
     # Wine cannot hand the socket to a process without a descriptor to spare and reports the
     # socket call's argument as invalid.

@@ -243,6 +243,10 @@ class X11Desktop(Desktop):
 
 
 class OpenboxDesktop(X11Desktop):
+    # No window switcher is bound here. A click on a window whose modal box is minimized brings
+    # nothing back: openbox would activate the box in its place.
+    WAYS_BACK = ("activation",)
+
     def _start_window_manager(self):
         # Openbox runs its start-up command once it manages windows: a window mapped before
         # then may never be shown.
@@ -271,6 +275,7 @@ class ReplacingWindowManagerDesktop(X11Desktop):
 
 
 class Xfwm4Desktop(ReplacingWindowManagerDesktop):
+    WAYS_BACK = ("click", "activation", "alt+Tab")
     # Without its settings daemon xfwm4 keeps its built-in defaults, among them its window menu
     # on Alt+Space and its window cycling on Alt+Tab, which with one window hands the key on to
     # the program but holds the keyboard a moment: a key typed meanwhile is lost.
@@ -279,6 +284,8 @@ class Xfwm4Desktop(ReplacingWindowManagerDesktop):
 
 
 class KWinX11Desktop(ReplacingWindowManagerDesktop):
+    # As openbox, KWin activates a clicked window's modal box in its place.
+    WAYS_BACK = ("activation", "alt+Tab")
     COMMAND = ["kwin_x11", "--replace"]
     # Without compositing, as KWin runs where OpenGL is slow: on Xvfb it composites through
     # the software renderer, which builds its shaders when the first window comes, and on a
@@ -287,6 +294,7 @@ class KWinX11Desktop(ReplacingWindowManagerDesktop):
 
 
 class MutterX11Desktop(ReplacingWindowManagerDesktop):
+    WAYS_BACK = ("click", "activation", "alt+Tab")
     COMMAND = ["mutter", "--x11", "--replace", "--sm-disable"]
     # Its window menu and its next window; with one window its Alt+Tab reaches the program.
     KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Escape"})

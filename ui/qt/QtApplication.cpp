@@ -19,6 +19,7 @@
 #include "core/Exception.h"
 #include "ui/Backend.h"
 #include "ui/qt/BackendState.h"
+#include "ui/qt/BoxCopy.h"
 #include "ui/qt/BoxStyle.h"
 #include "ui/qt/DevicePixels.h"
 #include "ui/qt/Encoding.h"
@@ -42,9 +43,10 @@ void ShowBox(const AnsiString& caption, const AnsiString& text, QWidget* owner) 
                   owner);
   box.setTextFormat(Qt::PlainText);
   style.Apply(box);
-  const ui::qt::ModalBox modal(box, owner);
+  ui::qt::ModalBox modal(box, owner);
+  const ui::qt::BoxCopy copy(box);
   box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  modal.Run();
 }
 
 }  // namespace

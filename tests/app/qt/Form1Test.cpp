@@ -1,3 +1,5 @@
+#include <QClipboard>
+
 #include "tests/app/qt/Form1Fixture.h"
 
 namespace {
@@ -119,6 +121,57 @@ TEST(ErrorBox, ShowsTheMessageWithItsFullStopAndLineBreaks) {
     Application->Dispatch([message = message] { throw Exception(message); });
     ASSERT_EQ(answerer.boxes.size(), 1u) << message;
     EXPECT_EQ(answerer.boxes[0].text, QString::fromUtf8(shown));
+  }
+}
+
+// Presses the key in the box that the message's error opens, then closes the box: the
+// clipboard's text after the key, which held "before".
+QString ClipboardAfterKeyInTheBox(const char* message, Qt::Key key,
+                                  Qt::KeyboardModifiers modifiers) {
+  QGuiApplication::clipboard()->setText("before");
+  QString after;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible())
+      return;
+    poll.stop();
+    QTest::keyClick(box->button(QMessageBox::Ok), key, modifiers);  // the focused button
+    after = QGuiApplication::clipboard()->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll.start(5);
+  Application->Dispatch([message] { throw Exception(message); });
+  return after;
+}
+
+TEST(ErrorBox, CopiesItsCaptionTextAndButtonOnCtrlCAndCtrlInsertOnly) {
+  const QString dashes = "---------------------------\n";
+  const QString caption = QString::fromStdString(Application->Title()) + "\n";
+  const QString button = "OK   \n";
+  struct Press {
+    const char* message;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString copied;
+  };
+  const Press presses[] = {
+      {"Package Size Too Big.", Qt::Key_C, Qt::ControlModifier,
+       dashes + caption + dashes + "Package Size Too Big.\n" + dashes + button + dashes},
+      {"Socket Error # 10055\r\nNo buffer space available.", Qt::Key_Insert, Qt::ControlModifier,
+       dashes + caption + dashes + "Socket Error # 10055\nNo buffer space available.\n" + dashes +
+           button + dashes},
+      // A text that ends in a line break keeps it, before the line of dashes.
+      {"Socket Error # 10001\r\n", Qt::Key_C, Qt::ControlModifier,
+       dashes + caption + dashes + "Socket Error # 10001\n\n" + dashes + button + dashes},
+      // The paste keys, and a copy key with another modifier, copy nothing.
+      {"Host not found", Qt::Key_Insert, Qt::ShiftModifier, "before"},
+      {"Host not found", Qt::Key_V, Qt::ControlModifier, "before"},
+      {"Host not found", Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier, "before"}};
+  for (const Press& press : presses) {
+    EXPECT_EQ(ClipboardAfterKeyInTheBox(press.message, press.key, press.modifiers).toStdString(),
+              press.copied.toStdString())
+        << press.message << " with key " << press.key;
   }
 }
 
