@@ -1119,9 +1119,11 @@ CASES = {
     "display_lost_exits_1": Case(display_lost_exits_1),
     "display_lost_at_a_write_exits_1": Case(display_lost_at_a_write_exits_1, X11),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
+    # Not on sway, whose title bars have no buttons and windows no menu; nor on mutter-x11,
+    # whose window menu is GNOME Shell's and not mutter's own.
     "the_title_bar_s_close_and_the_window_menu_s_exit_0":
         Case(the_title_bar_s_close_and_the_window_menu_s_exit_0,
-             ("x11", "xfwm4", "kwin-x11", *WINDOWS)),
+             ("x11", "xfwm4", "kwin-x11", "kwin", "gnome", *WINDOWS)),
     # The page and its example are the Linux program's; one desktop shows them.
     "the_manual_s_example_shows_every_press": Case(the_manual_s_example_shows_every_press,
                                                    ("x11",)),

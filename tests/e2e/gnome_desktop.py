@@ -311,6 +311,22 @@ class GnomeDesktop(WindowListDesktop):
         from_right, y = (value * self.whole_scale for value in QT_TITLE_BAR_BUTTONS[button])
         self._click_at(window, [left + width - from_right, top + y])
 
+    def choose_from_window_menu(self, window, item):
+        """Close, the last item of the shell's window menu, which a right click on the title
+        bar opens."""
+        expect(item == "close", f"no {item} known in the window menu")
+        left, top, width, _ = self._window(window)["frame"]
+        self._click_at(window, [left + width // 2, top + QT_DECORATION[1] * self.whole_scale // 2],
+                       button=3)
+        menu = "Main.wm._windowMenuManager._manager.activeMenu"
+        poll(lambda: self.eval(f"{menu} != null && !{menu}.actor.get_transition('opacity')"),
+             "the window menu")
+        entry = f"{menu}._getMenuItems().find(i => i.label && i.label.text == 'Close')"
+        x, y = self.eval(f"(i => {{ const [x, y] = i.get_transformed_position(),"
+                         f" [w, h] = i.get_transformed_size(); return [Math.round(x + w / 2),"
+                         f" Math.round(y + h / 2)]; }})({entry})")
+        self._click_at(None, [x, y])
+
     def click_icon(self, window):
         """A click on the icon of the window's app in the Overview's dash."""
         self.eval("Main.overview.show(), 0")

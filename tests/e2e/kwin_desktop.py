@@ -216,6 +216,37 @@ class KWinDesktop(WindowListDesktop):
         self._seat_command(f"button {code} 1")
         self._seat_command(f"button {code} 0")
 
+    def _title_bar(self, window):
+        """(left, top, width, height) of the title bar that KWin's decoration draws above the
+        window, in the layout."""
+        left, top, width, _ = self._client_area(window)
+        inset_left, inset_top, inset_right, _ = self.borders[window]
+        return left - inset_left, top - inset_top, width + inset_left + inset_right, inset_top
+
+    def _click_at(self, x, y, button=1):
+        self._seat_command(f"move {x:g} {y:g}")
+        code = BUTTONS[button]
+        self._seat_command(f"button {code} 1")
+        self._seat_command(f"button {code} 0")
+
+    def click_title_bar_button(self, window, button):
+        """A click on the decoration's close button, at the right end of its title bar and as
+        wide as the bar is high."""
+        expect(button == "close", f"no {button} button known on this title bar")
+        left, top, width, height = self._title_bar(window)
+        self._click_at(left + width - height / 2, top + height / 2)
+
+    def choose_from_window_menu(self, window, item):
+        """Close, the last item of the menu that a right click on the title bar opens."""
+        expect(item == "close", f"no {item} known in the window menu")
+        left, top, width, height = self._title_bar(window)
+        # The menu is no window of the list; it is seen on the screen, below the click.
+        patch = (self._client_area(window)[2] * self.scale / 2 + 10, 20, 60, 40)
+        before = self.pixels(window, *patch)
+        self._click_at(left + width / 2, top + height / 2, button=3)
+        poll(lambda: self.pixels(window, *patch) != before, "the window menu")
+        self.key("Up", "Return")
+
     def screenshot(self, window, path):
         self._shot(*self._client_area(window), path)
 
