@@ -27,16 +27,13 @@ int InputPipe(const std::string& input) {
   return ends[0];
 }
 
-}  // namespace
-
-pid_t Spawn(const std::vector<std::string>& command, const std::string& input) {
+pid_t SpawnReading(const std::vector<std::string>& command, int inputFd) {
   std::vector<char*> arguments;
   arguments.reserve(command.size() + 1);
   for (const std::string& argument : command)
     arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
 
-  const int inputFd = InputPipe(input);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
@@ -49,6 +46,24 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& input) {
   if (error != 0)
     Fail("cannot start " + command[0], error);
   return pid;
+}
+
+}  // namespace
+
+pid_t Spawn(const std::vector<std::string>& command, const std::string& input) {
+  return SpawnReading(command, InputPipe(input));
+}
+
+Fed SpawnFed(const std::vector<std::string>& command) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0)
+    Fail("pipe", errno);
+  try {
+    return {SpawnReading(command, ends[0]), ends[1]};
+  } catch (...) {
+    close(ends[1]);
+    throw;
+  }
 }
 
 void WaitForExit(pid_t pid) {

@@ -3,10 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
 #include <stdexcept>
-#include <string>
 
 namespace {
 
@@ -15,7 +15,7 @@ int lastError = 0;
 // Windows may be destroyed between their notification and our look at them: those errors say
 // only that, and the window is not the one looked for. Any other error is kept and raised.
 int KeepError(Display*, XErrorEvent* error) {
-  if (error->error_code != BadWindow)
+  if (error->error_code != BadWindow && error->error_code != BadDrawable)
     lastError = error->error_code;
   return 0;
 }
@@ -34,6 +34,9 @@ Desktop::Desktop() : display_(XOpenDisplay(nullptr)) {
   int minor = 0;
   if (!XTestQueryExtension(display_, &event, &error, &major, &minor))
     throw std::runtime_error("the X server has no XTEST extension");
+  int damageError = 0;
+  if (!XDamageQueryExtension(display_, &damageEvent_, &damageError))
+    throw std::runtime_error("the X server has no DAMAGE extension");
   XSetErrorHandler(KeepError);
   pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
@@ -49,7 +52,7 @@ void Desktop::Forget() {
   ThrowOnError();
 }
 
-std::optional<Window> Desktop::MappedWindowOf(pid_t pid, std::chrono::microseconds wait) {
+void Desktop::Watch(WindowWatch& watch, std::chrono::microseconds wait) {
   if (XPending(display_) == 0) {
     pollfd ready{ConnectionNumber(display_), POLLIN, 0};
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
@@ -59,19 +62,37 @@ std::optional<Window> Desktop::MappedWindowOf(pid_t pid, std::chrono::microsecon
   while (XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
-    Window candidate = None;
-    if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display_)) {
-      // A top-level window: its own map notifications come wherever a manager reparents it.
-      candidate = event.xcreatewindow.window;
-      XSelectInput(display_, candidate, StructureNotifyMask);
-    } else if (event.type == MapNotify) {
-      candidate = event.xmap.window;
-    }
-    if (candidate != None && IsMainWindowOf(candidate, pid))
-      return candidate;
+    Handle(watch, event);
   }
   ThrowOnError();
-  return std::nullopt;
+}
+
+// A top-level window is watched from its creation: its own map notifications come wherever a
+// manager reparents it, and its damage tells of the first drawing into it.
+void Desktop::Handle(WindowWatch& watch, XEvent& event) {
+  if (event.type == damageEvent_ + XDamageNotify) {
+    watch.damaged_.insert(reinterpret_cast<XDamageNotifyEvent&>(event).drawable);
+    return;
+  }
+  Window candidate = None;
+  if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display_)) {
+    candidate = event.xcreatewindow.window;
+    XSelectInput(display_, candidate, StructureNotifyMask);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, candidate, &attributes) != 0 &&
+        attributes.c_class == InputOutput)  // one that is only input is never drawn
+      XDamageCreate(display_, candidate, XDamageReportNonEmpty);
+  } else if (event.type == MapNotify) {
+    candidate = event.xmap.window;
+  }
+  if (!watch.Mapped() && candidate != None && IsMainWindowOf(candidate, watch.pid_))
+    watch.window_ = candidate;
+}
+
+std::string WindowWatch::Missing(bool socketOpened) const {
+  if (!Mapped())
+    return "mapped no window";
+  return Painted() ? (socketOpened ? "" : "opened no UDP socket") : "painted no window";
 }
 
 bool Desktop::IsMainWindowOf(Window window, pid_t pid) {

@@ -1,5 +1,7 @@
 // Key-to-wire: from Space delivered to the focused button to the datagram read by a listener in
-// this process, for the program's window and for a bare Qt window side by side.
+// this process, for the program's window and for a bare Qt window side by side. The key is the
+// toolkit's own event, and the repaints run outside the timed span: this is the framework's path
+// from the key to the send, not what a press costs (press_bench measures that).
 #include <QCoreApplication>
 #include <QTest>
 #include <string>
@@ -76,10 +78,12 @@ void Run() {
     tails.ours.push_back(Percentile(sample.ours, 0.99));
     tails.bare.push_back(Percentile(sample.bare, 0.99));
   }
-  PrintFigure("2. key-to-wire, median of " + Count(static_cast<long>(all.ours.size())) + " presses",
+  const std::string inProcess = " (in-process, offscreen, repaints untimed)";
+  PrintFigure("2. key-to-wire, median of " + Count(static_cast<long>(all.ours.size())) +
+                  " presses" + inProcess,
               Median(all.ours), Median(all.bare));
   PrintFigure("2. key-to-wire, p99 of " + Count(kPresses) + " presses, median of " +
-                  std::to_string(kRounds) + " rounds",
+                  std::to_string(kRounds) + " rounds" + inProcess,
               Median(tails.ours), Median(tails.bare));
 }
 

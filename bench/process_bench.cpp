@@ -1,157 +1,25 @@
 // Whole programs on the desktop, each against a bare program of its toolkit run side by side:
 //   process_bench startup|memory [key=value...] -- OURS... -- BARE...
 // OURS is "-" when our program is not built. Keys: section, label, reference, runs, presses,
-// socket (1: also time the start-up socket), timeout (seconds per start).
+// socket (1: also time the start-up socket), timeout (seconds per start), target (the ratio
+// at most, 1.10 unless given). A start is timed to its main window's mapping and to its first
+// paint, the first drawing into the window that the X server's DAMAGE extension reports.
 #include <X11/keysym.h>
-#include <sys/wait.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
 #include "desktop.h"
+#include "programs.h"
 #include "support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Command = std::vector<std::string>;
-
-struct Options {
-  std::string mode;
-  std::map<std::string, std::string> keys;
-  Command ours;
-  Command bare;
-
-  std::string Key(const std::string& name, const std::string& fallback) const {
-    const auto found = keys.find(name);
-    return found == keys.end() ? fallback : found->second;
-  }
-  int Number(const std::string& name, int fallback) const {
-    return std::stoi(Key(name, std::to_string(fallback)));
-  }
-  bool OursBuilt() const { return ours != Command{"-"}; }
-};
-
-Options Parse(int argc, char** argv) {
-  Options options;
-  if (argc < 2)
-    throw std::runtime_error("usage: process_bench startup|memory [key=value...] -- OURS -- BARE");
-  options.mode = argv[1];
-  int group = 0;
-  for (int i = 2; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--") {
-      ++group;
-    } else if (group == 0) {
-      const auto equals = argument.find('=');
-      if (equals == std::string::npos)
-        throw std::runtime_error("key=value expected: " + argument);
-      options.keys[argument.substr(0, equals)] = argument.substr(equals + 1);
-    } else {
-      (group == 1 ? options.ours : options.bare).push_back(argument);
-    }
-  }
-  if (options.ours.empty() || options.bare.empty())
-    throw std::runtime_error("both programs must be given");
-  return options;
-}
-
-// An unbound UDP socket is in no table under /proc/net, so each socket descriptor is asked
-// for its protocol's name instead.
-bool HasUdpSocket(pid_t pid) {
-  std::error_code error;
-  const std::filesystem::path folder = "/proc/" + std::to_string(pid) + "/fd";
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    char protocol[32] = {};
-    const ssize_t length =
-        getxattr(entry.path().c_str(), "system.sockprotoname", protocol, sizeof protocol - 1);
-    if (length > 0 && std::string_view(protocol).starts_with("UDP"))
-      return true;
-  }
-  return false;
-}
-
-// The peak resident set so far, in KiB.
-long PeakResidentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:"))
-      return std::stol(line.substr(6));
-  }
-  throw std::runtime_error("no VmHWM for process " + std::to_string(pid));
-}
-
-void Stop(pid_t pid) {
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
-void ThrowIfEnded(pid_t pid, const Command& command) {
-  int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == pid)
-    throw std::runtime_error(command[0] + " ended during start-up");
-}
-
-struct Started {
-  pid_t pid = 0;
-  Window window = None;
-  double mappedMs = 0;
-  double socketMs = 0;
-};
-
-// Waits for the program's main window to be mapped and, when asked, for a UDP socket of its
-// own; times both from the start.
-void WaitUntilReady(Desktop& desktop, const Command& command, bool socket,
-                    std::chrono::seconds timeout, const Clock::time_point start, Started& started) {
-  bool mapped = false;
-  bool opened = !socket;
-  while (!mapped || !opened) {
-    if (Clock::now() - start > timeout)
-      throw std::runtime_error(command.back() +
-                               (mapped ? " opened no UDP socket" : " mapped no window") +
-                               " within " + std::to_string(timeout.count()) + " s");
-    if (!mapped) {
-      if (auto window = desktop.MappedWindowOf(started.pid, 200us)) {
-        started.window = *window;
-        started.mappedMs = MicrosecondsSince(start) / 1000;
-        mapped = true;
-      }
-    } else {
-      std::this_thread::sleep_for(200us);
-    }
-    if (!opened && HasUdpSocket(started.pid)) {
-      started.socketMs = MicrosecondsSince(start) / 1000;
-      opened = true;
-    }
-    ThrowIfEnded(started.pid, command);
-  }
-}
-
-Started Launch(Desktop& desktop, const Command& command, bool socket, int timeoutSeconds) {
-  desktop.Forget();
-  Started started;
-  const Clock::time_point start = Clock::now();
-  started.pid = Spawn(command);
-  try {
-    WaitUntilReady(desktop, command, socket, std::chrono::seconds(timeoutSeconds), start, started);
-  } catch (...) {
-    Stop(started.pid);
-    throw;
-  }
-  return started;
-}
 
 std::string Milliseconds(double value) {
   return Fixed(value, 1) + " ms";
@@ -164,11 +32,12 @@ std::string Mebibytes(double kib) {
 void PrintComparison(const Options& options, const std::string& what, const std::string& ours,
                      const std::string& bare, double ratio) {
   const std::string reference = bare + " (" + options.Key("reference", "bare program") + ")";
+  const double target = options.Decimal("target", 1.10);
   if (!options.OursBuilt()) {
-    PrintRow(what, "not built", reference, "—", "≤ 1.10");
+    PrintRow(what, "not built", reference, "—", "≤ " + Fixed(target, 2));
     return;
   }
-  PrintRow(what, ours, reference, RatioCell(ratio), TargetCell(ratio));
+  PrintRow(what, ours, reference, RatioCell(ratio), TargetCell(ratio, target));
 }
 
 std::string Title(const Options& options, const std::string& what) {
@@ -183,6 +52,7 @@ void RunStartup(const Options& options) {
   if (options.OursBuilt())
     programs.insert(programs.begin(), &options.ours);
   std::map<const Command*, std::vector<double>> mapped;
+  std::map<const Command*, std::vector<double>> painted;
   std::map<const Command*, std::vector<double>> opened;
   const int warmUps = options.Number("warmups", 2);
   const int runs = options.Number("runs", 20);
@@ -193,6 +63,7 @@ void RunStartup(const Options& options) {
       if (run < warmUps)
         continue;
       mapped[program].push_back(started.mappedMs);
+      painted[program].push_back(started.paintedMs);
       opened[program].push_back(started.socketMs);
     }
   }
@@ -204,6 +75,7 @@ void RunStartup(const Options& options) {
                     Milliseconds(bare), ours / bare);
   };
   compare("start-up to window mapped", mapped);
+  compare("start-up to first paint", painted);
   if (socket)
     compare("start-up to socket open", opened);
 }
@@ -301,7 +173,7 @@ void RunMemory(const Options& options) {
 
 int main(int argc, char** argv) {
   return RunReporting([&] {
-    const Options options = Parse(argc, argv);
+    const Options options = ParseOptions(argc, argv);
     if (options.mode == "startup") {
       RunStartup(options);
     } else if (options.mode == "memory") {

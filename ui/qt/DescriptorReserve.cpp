@@ -9,6 +9,7 @@ namespace ui::qt {
 
 DescriptorReserve::DescriptorReserve(std::size_t size) : size_(size) {
   held_.reserve(size);
+  probed_.reserve(size);
 }
 
 DescriptorReserve::~DescriptorReserve() {
@@ -31,6 +32,22 @@ int DescriptorReserve::Refill() noexcept {
     held_.push_back(fd);
   }
   return 0;
+}
+
+bool DescriptorReserve::SpareBesides() noexcept {
+  if (held_.empty())
+    return true;
+  while (probed_.size() < size_) {
+    const int fd = fcntl(held_.front(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+      break;
+    probed_.push_back(fd);
+  }
+  const bool spare = probed_.size() == size_;
+  for (const int fd : probed_)
+    close(fd);
+  probed_.clear();
+  return spare;
 }
 
 void DescriptorReserve::Lend() noexcept {

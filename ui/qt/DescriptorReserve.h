@@ -31,6 +31,10 @@ class DescriptorReserve {
   int Refill() noexcept;
 
   std::size_t Held() const noexcept { return held_.size(); }
+  // Whether as many descriptors as its size are free besides it, as many as a borrower could
+  // need. Each is tried as a duplicate of a held one, which needs no path looked up and no new
+  // open file, and closed again. With none held there is nothing to lend: true.
+  bool SpareBesides() noexcept;
 
   // Lending gives the descriptors back for as long as anyone borrows them: the first lender
   // releases them, the last to give them back refills the reserve.
@@ -41,6 +45,7 @@ class DescriptorReserve {
  private:
   std::size_t size_;
   std::vector<int> held_;
+  std::vector<int> probed_;  // room for SpareBesides' duplicates, so that it allocates nothing
   int borrowers_ = 0;
 };
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/qt/DescriptorReserve.h"
-#include "ui/qt/PaintsLent.h"
+#include "ui/qt/ReserveLentToPaints.h"
 
 namespace ui::qt {
 namespace {
@@ -117,7 +117,7 @@ void StartToolkit(BackendState& state) {
   RequireFreeDescriptors();
   state.passedOn = qInstallMessageHandler(HoldWhileStarting);
   state.application = std::make_unique<QApplication>(state.argumentCount, state.arguments);
-  new PaintsLent(state.reserve, state.application.get());  // the application's child
+  new ReserveLentToPaints(state.reserve, state.application.get());  // the application's child
   qInstallMessageHandler(WatchForThreadsNotStarted);
   PassOnHeldMessages(state.heldMessages);
 }

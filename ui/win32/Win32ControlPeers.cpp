@@ -11,11 +11,6 @@
 #include "ui/win32/Win32FormPeer.h"
 
 namespace ui::sys {
-namespace {
-
-constexpr UINT_PTR kSubclassId = 1;
-
-}  // namespace
 
 // --- Win32Control ---
 
@@ -28,7 +23,7 @@ Win32Control::Win32Control(Win32FormPeer& form, const char* windowClass, DWORD s
                           win32::Instance(), nullptr);
   if (hwnd_ == nullptr)
     throw Exception("Error creating window");
-  if (!SetWindowSubclass(hwnd_, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+  if (!Subclass()) {
     DestroyWindow(hwnd_);
     throw Exception("Error creating window");
   }
@@ -38,25 +33,44 @@ Win32Control::Win32Control(Win32FormPeer& form, const char* windowClass, DWORD s
 
 Win32Control::~Win32Control() {
   form_.Remove(*this);
-  if (hwnd_ != nullptr) {
-    RemoveWindowSubclass(hwnd_, &SubclassProc, kSubclassId);
+  if (hwnd_ != nullptr)
     DestroyWindow(hwnd_);
-  }
+}
+
+// The control's procedure comes before the class's, and the peer is kept in GWLP_USERDATA, which
+// the system leaves to the program, as the form's is. The common controls' SetWindowSubclass
+// would keep it in a window property instead, which Wine asks its server for at every message:
+// some two hundred round trips before the window first paints, several milliseconds of the start
+// on a loaded machine. The window stays as Unicode, or not, as its class made it.
+bool Win32Control::Subclass() {
+  unicode_ = IsWindowUnicode(hwnd_) != FALSE;
+  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  const auto procedure = reinterpret_cast<LONG_PTR>(&ControlProc);
+  classProcedure_ =
+      reinterpret_cast<WNDPROC>(unicode_ ? SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, procedure)
+                                         : SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, procedure));
+  return classProcedure_ != nullptr;
+}
+
+LRESULT Win32Control::ClassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return unicode_ ? CallWindowProcW(classProcedure_, hwnd_, message, wParam, lParam)
+                  : CallWindowProcA(classProcedure_, hwnd_, message, wParam, lParam);
 }
 
 LRESULT Win32Control::Message(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETFOCUS)
     form_.ControlFocused(hwnd_);
-  return DefSubclassProc(hwnd_, message, wParam, lParam);
+  return ClassMessage(message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR /*id*/, DWORD_PTR data) {
-  auto* control = reinterpret_cast<Win32Control*>(data);
+// After the last message the window is gone, and the peer holds none.
+LRESULT CALLBACK Win32Control::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* control = reinterpret_cast<Win32Control*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, &SubclassProc, kSubclassId);
+    const LRESULT result = control->ClassMessage(message, wParam, lParam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     control->hwnd_ = nullptr;
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return result;
   }
   return control->Message(message, wParam, lParam);
 }

@@ -25,13 +25,18 @@ class Win32Control {
  protected:
   // The control's messages, before the system's window procedure.
   virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
+  // The message handled by the control's class.
+  LRESULT ClassMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   Win32FormPeer& form_;
   HWND hwnd_ = nullptr;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR data);
+  bool Subclass();
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  WNDPROC classProcedure_ = nullptr;
+  bool unicode_ = false;
 };
 
 }  // namespace ui::sys

@@ -2,6 +2,7 @@
 #include "net/IdException.h"
 #include "tests/app/qt/Form1Fixture.h"
 #include "tests/net/posix/DescriptorsExhausted.h"
+#include "ui/qt/BackendState.h"
 
 namespace {
 
@@ -42,6 +43,85 @@ TEST_F(Faults, NoDescriptorLeftShowsTheErrorAndTheCommandAfterTheyAreFreedSends)
   EXPECT_EQ(datagram->payload, "Edit1");
   EXPECT_EQ(answerer.boxes.size(), 2u);
 }
+
+// How many descriptors were free at each paint of the window itself.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+  std::vector<int> freeAtPaints;
+
+  // Lets the event loop run until the window has painted.
+  bool WaitForPaint() {
+    for (int waited = 0; freeAtPaints.empty() && waited < 2000; waited += 10)
+      QTest::qWait(10);
+    return !freeAtPaints.empty();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint)
+      freeAtPaints.push_back(DescriptorsFree());
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+struct PaintCause {
+  const char* name;
+  void (*cause)(QWidget* window);
+};
+
+constexpr PaintCause kPaintCauses[] = {
+    {"UpdateRequested", [](QWidget* window) { window->update(); }},
+    {"Exposed",
+     [](QWidget* window) {
+       window->hide();
+       window->show();
+     }},
+};
+
+void PrintTo(const PaintCause& paint, std::ostream* out) {
+  *out << paint.name;
+}
+
+class PaintShortOfDescriptors
+    : public Form1Test,
+      public testing::WithParamInterface<std::tuple<PaintCause, std::size_t>> {};
+
+// A paint may need a new buffer, which takes descriptors (on Wayland a memfd and its copy in the
+// connection): with none to be had the window would be left without one and taken off the
+// screen. A paint of the window's own request, and one of its exposure as it is shown, each
+// find at least the reserve's size in descriptors free, with none or a few left besides, and
+// the reserve is taken back once it is done.
+TEST_P(PaintShortOfDescriptors, FindsTheReserveFreeAndTakesItBackAfter) {
+  const auto [paint, left] = GetParam();
+  const auto reserveSize = static_cast<int>(ui::qt::Backend()->reserve.Held());
+  ASSERT_GT(reserveSize, 0);
+  paint.cause(window_);  // the same paint once with descriptors free (see DescriptorsExhausted)
+  ASSERT_TRUE(PaintWatch(window_).WaitForPaint());
+  PaintWatch watch(window_);
+  int freeAfter = -1;
+  {
+    DescriptorsExhausted exhausted;
+    exhausted.Leave(left);
+    paint.cause(window_);
+    watch.WaitForPaint();
+    freeAfter = DescriptorsFree();
+  }
+  ASSERT_FALSE(watch.freeAtPaints.empty()) << "the window did not paint";
+  EXPECT_GE(watch.freeAtPaints.front(), reserveSize) << "descriptors free while the window paints";
+  EXPECT_EQ(freeAfter, static_cast<int>(left)) << "the reserve is held again after the paint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paints, PaintShortOfDescriptors,
+                         testing::Combine(testing::ValuesIn(kPaintCauses),
+                                          testing::Values(std::size_t{0}, std::size_t{2})),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "With" +
+                                  std::to_string(std::get<1>(info.param)) + "Left";
+                         });
 
 TEST_F(Faults, AListenerThatComesAndGoesNeverBreaksACommand) {
   const std::uint16_t port = receiver_.Port();

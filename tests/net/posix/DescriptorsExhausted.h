@@ -29,6 +29,14 @@ class DescriptorsExhausted {
   DescriptorsExhausted(const DescriptorsExhausted&) = delete;
   DescriptorsExhausted& operator=(const DescriptorsExhausted&) = delete;
 
+  // Gives back as many as asked, so that only those are free.
+  void Leave(std::size_t count) {
+    for (; count > 0 && !taken_.empty(); --count) {
+      close(taken_.back());
+      taken_.pop_back();
+    }
+  }
+
   void Release() {
     for (int fd : taken_)
       close(fd);

@@ -1,4 +1,4 @@
-#include "ui/qt/PaintsLent.h"
+#include "ui/qt/ReserveLentToPaints.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
@@ -20,7 +20,7 @@ bool IsPaint(QObject* watched, const QEvent* event) {
 
 }  // namespace
 
-PaintsLent::PaintsLent(DescriptorReserve& reserve, QObject* application)
+ReserveLentToPaints::ReserveLentToPaints(DescriptorReserve& reserve, QObject* application)
     : QObject(application), reserve_(reserve) {
   application->installEventFilter(this);
   // Connected after the toolkit's own handler, which sends what the connection holds.
@@ -31,9 +31,10 @@ PaintsLent::PaintsLent(DescriptorReserve& reserve, QObject* application)
           });
 }
 
-// The paint is handled here, by its own receiver, so that the reserve is back once it is done.
-bool PaintsLent::eventFilter(QObject* watched, QEvent* event) {
-  if (painting_ || !IsPaint(watched, event))
+// A paint short of descriptors is handled here, by its own receiver, so that the reserve is back
+// once it is done.
+bool ReserveLentToPaints::eventFilter(QObject* watched, QEvent* event) {
+  if (painting_ || !IsPaint(watched, event) || reserve_.SpareBesides())
     return false;
   painting_ = true;
   {
