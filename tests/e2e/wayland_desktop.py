@@ -67,27 +67,14 @@ class WaylandDesktop(Desktop):
                      "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             self.env.pop(name, None)
         if "ASAN_OPTIONS" in self.env:
-            self._suppress_toolkit_leaks()
+            # The leaks of the toolkit that the program leaves running here, which it knows by
+            # their stacks (ui/qt/WaylandEnd.cpp), are found only with stacks unwound in full.
+            self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         try:
             self._start_servers()
         except BaseException:
             self.close()
             raise
-
-    def _suppress_toolkit_leaks(self):
-        """Qt's Wayland plugin leaves its connection's objects and Mesa's set-up unfreed at exit,
-        which LeakSanitizer reports as the program's. Their stacks pass through the plugin only
-        once unwound in full, not with the fast unwinder. Fontconfig never frees the
-        configuration it parses at its start (a bare FcInit() leaks it too), which on X11 stays
-        reachable at exit and here does not."""
-        path = os.path.join(self.folder, "lsan-suppressions.txt")
-        with open(path, "w") as out:
-            out.write("leak:libQt6WaylandClient.so\nleak:libwayland-client.so\n"
-                      "leak:libfontconfig.so\n")
-        os.chmod(path, 0o644)
-        self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        self.env["LSAN_OPTIONS"] = ":".join(
-            filter(None, [self.env.get("LSAN_OPTIONS"), f"suppressions={path}"]))
 
     def _user_folder(self, path):
         """Gives the folder to the user, mode 0700 as the runtime folder must be; the case's

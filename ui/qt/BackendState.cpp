@@ -1,5 +1,7 @@
 #include "ui/qt/BackendState.h"
 
+#include "ui/qt/WaylandEnd.h"
+
 namespace ui::qt {
 namespace {
 
@@ -36,15 +38,9 @@ BackendState& StartBackend(char* programName) {
   return *state;
 }
 
-// Qt's Wayland client (6.4) can hang for ever in the end of its display connection: when its
-// event thread is told to stop between the main thread's preparing a read for it and its own
-// turn to poll, it stops without cancelling that read, and the other reader of the connection
-// then waits for it in its next read of the events that the end's own requests bring. On a
-// loaded machine one program in five hung so after its window was closed. So on Wayland the
-// toolkit is left running, its state reachable, and EndProcess ends the process without it;
-// the system ends the connection, which the compositor sees as the program's leaving.
+// A toolkit left to the process's end (WaylandEnd.h) keeps its state, reachable.
 void EndBackend() noexcept {
-  if (state != nullptr && state->application && OnWayland())
+  if (state != nullptr && LeftToTheProcessEnd(*state))
     return;
   delete state;
   state = nullptr;

@@ -7,14 +7,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/qt/BackendState.h"
+
 namespace ui::qt {
-namespace {
-
-bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-}  // namespace
 
 ModalBox::ModalBox(QDialog& box, QWidget* owner) : box_(box), owner_(owner) {
   box_.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -12,10 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "core/Exception.h"
 #include "ui/Backend.h"
 #include "ui/qt/BackendState.h"
@@ -28,6 +24,7 @@
 #include "ui/qt/QtFont.h"
 #include "ui/qt/QtPeers.h"
 #include "ui/qt/ToolkitStart.h"
+#include "ui/qt/WaylandEnd.h"
 
 namespace ui::sys {
 namespace {
@@ -74,16 +71,10 @@ void EndApplication() noexcept {
   ui::qt::EndBackend();
 }
 
-// A toolkit left running is not ended by the exit handlers either: the process ends at once,
-// after the output is written and, in a build that looks for leaks, they are looked for.
 void EndProcess(int code) {
   if (ui::qt::Backend() == nullptr)
     std::exit(code);
-  std::fflush(nullptr);
-#ifdef __SANITIZE_ADDRESS__
-  __lsan_do_leak_check();
-#endif
-  std::_Exit(code);
+  ui::qt::EndProcessAtOnce(code);
 }
 
 void RunMessageLoop() {
