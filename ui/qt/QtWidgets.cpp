@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-#include "ui/qt/ContextMenu.h"
+#include "ui/qt/BoxContextMenu.h"
 #include "ui/qt/Encoding.h"
 #include "ui/qt/QtFormKeys.h"
 
@@ -59,23 +58,6 @@ class AsSent : public QValidator {
     return Acceptable;
   }
 };
-
-// A menu entry's label with its keys after a tab, as the toolkit's own menu shows them.
-// The application's attribute decides, as for the toolkit's own line-edit menu; the style hint
-// of the same name is not what that menu reads.
-QString WithKeys(const QString& label, QKeySequence::StandardKey keys) {
-  if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
-    return label;
-  return label + u'\t' + QKeySequence(keys).toString(QKeySequence::NativeText);
-}
-
-QAction* AddEntry(QMenu* menu, const QString& label, const char* icon, bool enabled) {
-  QAction* action = menu->addAction(label);
-  action->setEnabled(enabled);
-  if (const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon)); !themed.isNull())
-    action->setIcon(themed);
-  return action;
-}
 
 }  // namespace
 
@@ -229,41 +211,9 @@ void EditWidget::dropEvent(QDropEvent* event) {
 }
 
 void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu* menu = CreateContextMenu();
+  QMenu* menu = NewBoxContextMenu(*this, [this](const QString& text) { ReplaceSelection(text); });
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
-}
-
-// The toolkit's own menu, with its entries, labels and keys, made here for the sake of its
-// Paste: the toolkit's would read the clipboard once to enable Paste and again to paste. The
-// clipboard is read once, and Paste inserts what that read gave.
-QMenu* EditWidget::CreateContextMenu() {
-  auto* menu = new ContextMenu(this);
-  menu->setObjectName(QStringLiteral("qt_edit_menu"));
-  const QString clipboard = QGuiApplication::clipboard()->text();
-  const bool editable = !isReadOnly();
-  const bool selected = hasSelectedText();
-  connect(AddEntry(menu, WithKeys(tr("&Undo"), QKeySequence::Undo), "edit-undo",
-                   editable && isUndoAvailable()),
-          &QAction::triggered, this, &QLineEdit::undo);
-  connect(AddEntry(menu, WithKeys(tr("&Redo"), QKeySequence::Redo), "edit-redo",
-                   editable && isRedoAvailable()),
-          &QAction::triggered, this, &QLineEdit::redo);
-  menu->addSeparator();
-  connect(AddEntry(menu, WithKeys(tr("Cu&t"), QKeySequence::Cut), "edit-cut", editable && selected),
-          &QAction::triggered, this, &QLineEdit::cut);
-  connect(AddEntry(menu, WithKeys(tr("&Copy"), QKeySequence::Copy), "edit-copy", selected),
-          &QAction::triggered, this, &QLineEdit::copy);
-  connect(AddEntry(menu, WithKeys(tr("&Paste"), QKeySequence::Paste), "edit-paste",
-                   editable && !clipboard.isEmpty()),
-          &QAction::triggered, this, [this, clipboard] { ReplaceSelection(clipboard); });
-  connect(AddEntry(menu, tr("Delete"), "edit-delete", editable && selected), &QAction::triggered,
-          this, [this] { ReplaceSelection(QString()); });
-  menu->addSeparator();
-  connect(AddEntry(menu, WithKeys(tr("Select All"), QKeySequence::SelectAll), "edit-select-all",
-                   !text().isEmpty() && selectedText().size() != text().size()),
-          &QAction::triggered, this, &QLineEdit::selectAll);
-  return menu;
 }
 
 void EditWidget::focusInEvent(QFocusEvent* event) {

@@ -6,8 +6,6 @@
 
 #include "ui/Backend.h"
 
-class QMenu;
-
 namespace ui::qt {
 
 // A line edit that selects all when it receives the focus, but not when the focus comes from a
@@ -34,7 +32,6 @@ class EditWidget : public QLineEdit {
   void PasteFrom(QClipboard::Mode mode);
   void ReplaceSelection(const QString& text);
   void CloseUndoStep();
-  QMenu* CreateContextMenu();
 
   // Whether the keyboard has not left the box for another control or window since the box
   // last had the focus.
