@@ -15,11 +15,9 @@
 namespace ui::qt {
 namespace {
 
-// The toolkit closes its menu before it runs the chosen entry; on Wayland the keyboard is then
-// nowhere until the compositor gives it back to the window, and KWin takes a clipboard only from
-// the program that has the keyboard: the menu's Copy and Cut offered their text to no one. So
-// on Wayland the menu's close waits until the entry has run, still inside the event that chose
-// it, so that no key after the choice comes to the menu. Elsewhere it closes as the toolkit's.
+// On Wayland the close that the toolkit asks for before it runs the chosen entry waits until the
+// entry has run, still inside the event that chose it: KWin takes the clipboard of Copy and Cut
+// only while the program has the keyboard (ui/qt/README.md). Elsewhere it closes as the toolkit's.
 class MenuClosedAfterItsChoice : public QMenu {
  public:
   using QMenu::QMenu;
@@ -72,9 +70,8 @@ QAction* AddEntry(QMenu* menu, const QString& label, const char* icon, bool enab
 
 }  // namespace
 
-// The toolkit's menu would read the clipboard once to enable Paste and again to paste, and an
-// owner that answers one request only (xclip -loops 1, wl-copy --paste-once) gives the second
-// read nothing: the clipboard is read once, and Paste inserts what that read gave.
+// The clipboard is read once, and Paste inserts what that read gave: the toolkit's menu reads it
+// again to paste, which an owner that answers once (wl-copy --paste-once) answers with nothing.
 QMenu* NewBoxContextMenu(QLineEdit& box, std::function<void(const QString&)> replaceSelection) {
   auto* menu = new MenuClosedAfterItsChoice(&box);
   menu->setObjectName(QStringLiteral("qt_edit_menu"));

@@ -3,14 +3,9 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 
-// The application's style, with what a message box takes from it at the screen's pixels per
-// inch.
-//
-// On X11 the program leaves the toolkit's own scaling off, so that forms keep whole device
-// pixels (see ScaleByPixelsPerInch). There the style's margins and spacings follow the screen's
-// pixels per inch, but two things would stay at a 96 dpi screen's size that the toolkit's
-// scaling made larger: an icon that the style has only at such sizes, and the least width of a
-// button. This style makes both that much larger, never smaller, as that scaling did.
+// The application's style, with a message box's icon and least button width at the screen's
+// pixels per inch: with the toolkit's own scaling left off (ScaleByPixelsPerInch) they would stay
+// at 96 dpi's size. Larger by as much as that scaling made them, never smaller.
 namespace ui::qt {
 
 class BoxStyle : public QProxyStyle {

@@ -5,16 +5,10 @@
 
 namespace ui::qt {
 
-// A few file descriptors held back from the rest of the process, to be handed to the toolkit
-// when it must show something while every other descriptor is taken.
-//
-// An error box is the program's answer to a failed command, and the commonest such failure is
-// "Too many open files". Showing a window needs descriptors of its own: on X11 the backing
-// store asks the server for a shared-memory segment, which comes back as a descriptor over the
-// X connection (when the process cannot receive it, the reply never arrives and the program
-// waits for ever); on Wayland every buffer is a memfd sent to the compositor; the box's font
-// and icon are opened from files. The reserve is taken before the toolkit opens its first
-// descriptor, so it holds the lowest numbers, the ones a lowered limit still allows.
+// A few file descriptors held back from the rest of the process, for the toolkit to show an
+// error box with when every other is taken ("Too many open files"): a window needs some of its
+// own, and without them the toolkit can wait for ever (ui/qt/README.md). Taken before the
+// toolkit's first, it holds the lowest numbers, which a lowered limit still allows.
 class DescriptorReserve {
  public:
   // Holds none until the first Refill.

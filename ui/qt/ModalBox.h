@@ -13,16 +13,11 @@ class QWidget;
 
 namespace ui::qt {
 
-// Makes a message box what it is on every desktop, and keeps its owner blocked while it is
-// open. The box has a title and a close button only, where the desktop draws its title bar and
-// where the program does (BoxTitleBar): a minimized box would leave an owner that looks normal
-// and takes no input. The owner takes no close, which on Wayland would otherwise reach it past
-// the box. And whenever the desktop activates the owner (a click on it, the taskbar, the
-// shell's window list or icon, Alt+Tab), the box comes back over it with the keys, minimized or
-// not. On X11 it is activated, and takes the keyboard itself (X11FocusRelay). On Wayland it is
-// shown anew, as a new window, which the compositor puts over its focused owner and focuses:
-// mutter refuses the activation that the program may ask for, granting one only for a press
-// that the program has just seen, while a press on the owner goes to mutter.
+// Makes a message box what it is on every desktop, and keeps its owner blocked while it is open:
+// a title and a close button only (a minimized box would leave an owner that takes no input),
+// no close for the owner, and whenever the desktop activates the owner, the box back over it
+// with the keys: activated on X11, shown anew on Wayland, where mutter grants no activation
+// (ui/qt/README.md).
 class ModalBox : public QObject {
  public:
   ModalBox(QDialog& box, QWidget* owner);

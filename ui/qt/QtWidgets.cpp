@@ -227,12 +227,9 @@ void EditWidget::focusInEvent(QFocusEvent* event) {
     selectAll();
 }
 
-// On Wayland the desktop moves the keyboard to the context menu and back, and the toolkit may
-// tell that as the window's deactivation and activation, before or after it gives the box its
-// focus back from the menu, and the activation as late as after keys that reached the box: a
-// focus lent to the menu has stayed, so has one that comes in again without having gone out,
-// and one that went out with the window and had keys before it came back. Should the user
-// leave the window while its menu is open, the return keeps the selection too.
+// A focus lent to the context menu has stayed, and so has one that comes in again without having
+// gone out, or after keys: on Wayland the toolkit tells of the window's activation in any order
+// with the focus's return from the menu (ui/qt/README.md).
 void EditWidget::focusOutEvent(QFocusEvent* event) {
   focusStayed_ = event->reason() == Qt::PopupFocusReason;
   QLineEdit::focusOutEvent(event);

@@ -8,15 +8,10 @@ class QEvent;
 
 namespace ui::qt {
 
-// Lends the descriptor reserve to a paint of a window that finds too few descriptors free. A
-// paint may need a new buffer, which takes descriptors (on Wayland a memfd, and the copy of it
-// that the connection holds until it has sent it); a paint that gets none leaves its window
-// without a buffer, and a Wayland compositor then takes the window off the screen, or ends the
-// connection. A paint that finds enough free without the reserve, as nearly every one does,
-// paints as it is: lending closes the reserve's files and opens them again, a cost that each
-// press of a button would pay twice over. A lent reserve is taken back as soon as the paint is
-// done, and again once the connection has sent what it held, before the event loop waits. Made
-// with the application, as its child.
+// Lends the descriptor reserve to a paint of a window that finds too few descriptors free: a
+// paint left without a buffer loses its window on Wayland (ui/qt/README.md). Nearly every paint
+// finds enough and is left alone, since lending reopens the reserve's files. Made with the
+// application, as its child; the reserve is taken back after the paint and before the loop waits.
 class ReserveLentToPaints : public QObject {
  public:
   ReserveLentToPaints(DescriptorReserve& reserve, QObject* application);

@@ -2,10 +2,9 @@
 
 #include "ui/qt/BackendState.h"
 
-// The end of the program on Wayland, where the toolkit is never ended: Qt's Wayland client
-// (6.4) can hang for ever in the end of its display connection. The process ends at once
-// instead, and the system ends the connection, which the compositor sees as the program's
-// leaving.
+// The end of the program on Wayland, where the toolkit is never ended, since Qt's Wayland client
+// can hang for ever in the end of its connection (ui/qt/README.md): the process ends at once, and
+// the system ends the connection.
 namespace ui::qt {
 
 // Whether the toolkit of this state is left running to the process's end.
