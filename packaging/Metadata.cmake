@@ -1,7 +1,7 @@
 # The release's metadata that the packages carry, from the files that keep it by hand:
 # NEWS_VERSION, NEWS_DATE and APPSTREAM_RELEASE (the latest release of NEWS as an AppStream
-# <release> with its items as the description), DEBIAN_VERSION (the top of Debian's changelog),
-# and APPSTREAM_LINKS (the metainfo's <url> entries for the links that are set).
+# <release> with its items as the description) and APPSTREAM_LINKS (the metainfo's <url>
+# entries for the links that are set).
 
 function(escape_xml text out)
   string(REPLACE "&" "&amp;" text "${text}")
@@ -45,10 +45,6 @@ foreach(item IN LISTS items)
   string(APPEND APPSTREAM_RELEASE "          <li>${item}</li>\n")
 endforeach()
 string(APPEND APPSTREAM_RELEASE "        </ul>\n      </description>\n    </release>")
-
-file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog.in" changelog_top LIMIT_COUNT 1)
-string(REGEX MATCH "^udpline \\(([^)]+)\\)" _ "${changelog_top}")
-set(DEBIAN_VERSION "${CMAKE_MATCH_1}")
 
 set(APPSTREAM_LINKS "")
 foreach(pair IN ITEMS "homepage|UDPLINE_HOMEPAGE" "bugtracker|UDPLINE_BUG_TRACKER")

@@ -5,7 +5,9 @@ wayland_desktop.py) fills in how it starts, how it types and clicks and how it r
 the rest is here, once."""
 
 import abc
+import importlib.util
 import os
+import shutil
 import subprocess
 
 from checks import Failure, expect, poll, run, stop, WAIT
@@ -21,6 +23,17 @@ class Desktop(abc.ABC):
     WAYS_BACK = ("click", "activation")
     # Whether the program draws its windows' title bars itself (click_title_bar_button).
     PROGRAM_DRAWS_TITLE_BARS = False
+    # The programs that the desktop starts and drives its windows with, and the Python modules
+    # its seat imports: a case on a machine without one of them is skipped.
+    PROGRAMS = ()
+    MODULES = ()
+
+    @classmethod
+    def missing(cls):
+        """The desktop's programs and modules that this machine does not have."""
+        return ([program for program in cls.PROGRAMS if shutil.which(program) is None] +
+                [f"Python's {module}" for module in cls.MODULES
+                 if importlib.util.find_spec(module) is None])
 
     def __init__(self, folder, layout, dpi):
         self.folder = folder

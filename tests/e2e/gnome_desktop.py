@@ -99,6 +99,8 @@ class GnomeDesktop(WindowListDesktop):
     # The dash's icons in the Overview, and the shell's switcher of apps.
     WAYS_BACK = ("click", "activation", "icon", "alt+Tab")
     PROGRAM_DRAWS_TITLE_BARS = True
+    PROGRAMS = (*WindowListDesktop.PROGRAMS, "gnome-shell", "pipewire", "wireplumber")
+    MODULES = ("jeepney",)
 
     def _start_compositor(self):
         home = self.env["HOME"]

@@ -68,6 +68,7 @@ class KWinDesktop(WindowListDesktop):
     WAYS_BACK = ("click", "activation", "alt+Tab")
     SEAT = os.path.join(HERE, "kwin_seat.py")
     SEAT_MODULES = (os.path.join(HERE, "wayland_seat.py"),)
+    PROGRAMS = (*WindowListDesktop.PROGRAMS, "kwin_wayland")
 
     def __init__(self, folder, layout="us", dpi=96):
         self.borders = {}

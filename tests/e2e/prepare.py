@@ -11,6 +11,7 @@ import argparse
 import os
 
 import wine_prefix
+from targets import TARGETS
 from wayland_desktop import test_user
 
 
@@ -35,6 +36,11 @@ def main():
     arguments = parser.parse_args()
     output = os.path.abspath(arguments.output)
     os.makedirs(output, exist_ok=True)
+    missing = TARGETS[arguments.target].missing()
+    if missing:
+        # The cases say so themselves, each skipped.
+        print(f"nothing to prepare: {arguments.target} needs {', '.join(missing)}")
+        return
     PREPARE[arguments.target](output)
 
 

@@ -29,7 +29,7 @@ import time
 
 from cases import CASES
 from checks import Failure
-from session import isolate
+from session import isolate, missing_program, skip
 from targets import TARGETS
 
 
@@ -85,10 +85,13 @@ def main():
         return 0
     arguments.output = os.path.abspath(arguments.output)
     os.makedirs(arguments.output, exist_ok=True)
+    target = TARGETS[arguments.target]
+    missing = target.missing()
+    if missing:
+        skip(f"{arguments.target} needs {', '.join(missing)}, which this machine does not have")
     isolate()
     started = time.monotonic()
     name = f"{arguments.target}.{arguments.case}"
-    target = TARGETS[arguments.target]
     # A desktop whose user is not the test's own needs a folder that user can reach, which the
     # output folder, somewhere in a checkout, may not be: the system's temporary one is.
     work = tempfile.mkdtemp(prefix=f"{name}-",
@@ -98,6 +101,10 @@ def main():
         with target(arguments, work, case) as session:
             case.run(session)
     except BaseException as error:
+        program = missing_program(error)
+        if program:
+            shutil.rmtree(work, ignore_errors=True)
+            skip(f"the case runs {program}, which this machine does not have")
         kept = keep(work, arguments.output)
         if not isinstance(error, Failure):
             raise

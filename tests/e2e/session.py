@@ -2,7 +2,9 @@
 a desktop, and the programs it started."""
 
 import ctypes
+import errno
 import os
+import shutil
 import socket
 import sys
 
@@ -21,14 +23,32 @@ def skip(reason):
     sys.exit(SKIP)
 
 
+def missing_program(error):
+    """The program that a command named and this machine does not have, from the error of its
+    start; None for any other error (a missing file that the case itself names fails it)."""
+    if not isinstance(error, FileNotFoundError) or not isinstance(error.filename, str):
+        return None
+    name = error.filename
+    return name if os.sep not in name and shutil.which(name) is None else None
+
+
 def isolate():
     """As root, moves this process (and so all it starts) into a network namespace of its own
     with loopback up, so that nothing else holds the port or sees the traffic; X still connects
-    through its socket file. Otherwise ends the case as skipped when the port is taken."""
+    through its socket file. Otherwise ends the case as skipped when the port is taken. Where
+    root may make no namespace (a container without the capability), or has no ip to bring
+    its loopback up, the case is skipped."""
     if os.geteuid() == 0:
+        if shutil.which("ip") is None:
+            skip("as root each case has a network namespace of its own, whose loopback ip "
+                 "(iproute2) brings up, and this machine has no ip")
         libc = ctypes.CDLL(None, use_errno=True)
         if libc.unshare(CLONE_NEWNET) != 0:
-            raise OSError(ctypes.get_errno(), "unshare(CLONE_NEWNET)")
+            code = ctypes.get_errno()
+            if code in (errno.EPERM, errno.EACCES):
+                skip(f"as root each case has a network namespace of its own, and none can be "
+                     f"made here: {os.strerror(code)}")
+            raise OSError(code, "unshare(CLONE_NEWNET)")
         run("ip", "link", "set", "lo", "up")
         return
     probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -79,7 +99,15 @@ class Session:
     USER_OF_ITS_OWN = False
     # The desktop's class, started with (folder, layout, dpi).
     DESKTOP = OpenboxDesktop
+    # The programs that the target runs besides its desktop's.
+    PROGRAMS = ()
     name = None
+
+    @classmethod
+    def missing(cls):
+        """What this machine lacks of the target's programs and its desktop's."""
+        return cls.DESKTOP.missing() + [program for program in cls.PROGRAMS
+                                        if shutil.which(program) is None]
 
     def __init__(self, arguments, work, case):
         self.arguments = arguments

@@ -25,6 +25,7 @@ class SwayDesktop(WaylandDesktop):
     types, so any text can be typed whatever the layout."""
 
     SEAT = SEAT
+    PROGRAMS = (*WaylandDesktop.PROGRAMS, "sway", "swaymsg", "grim")
 
     def __init__(self, folder, layout="us", dpi=96):
         self.ipc_socket = None

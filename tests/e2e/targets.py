@@ -238,6 +238,7 @@ class GnomeTarget(KWinTarget):
 class WineTarget(Session):
     arch = None
     BOX_COPIES = False  # Wine's message box, unlike Windows's
+    PROGRAMS = ("wine", "wineserver")
     REFUSED_SOCKET_MESSAGE = socket_error(10091, "Network subsystem is unavailable.")
     # Wine cannot hand the socket to a process without a descriptor to spare and reports the
     # socket call's argument as invalid.

@@ -45,6 +45,7 @@ def test_user():
 
 
 class WaylandDesktop(Desktop):
+    PROGRAMS = ("dbus-daemon", "wl-copy", "wl-paste")
     # The program that drives the compositor's seat: it answers "ready", then "done" to
     # each command; and the modules it imports.
     SEAT = None

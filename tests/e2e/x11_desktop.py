@@ -10,6 +10,7 @@ managers differ only in how they start and tell that they are ready:
 
 import os
 import re
+import shlex
 import subprocess
 import tempfile
 
@@ -22,6 +23,7 @@ OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openb
 
 
 class X11Desktop(Desktop):
+    PROGRAMS = ("Xvfb", "dbus-daemon", "xdotool", "xprop", "xwininfo")
     # An X screen's pixels are the program's own, never scaled.
     scale = 1
 
@@ -246,6 +248,7 @@ class OpenboxDesktop(X11Desktop):
     # No window switcher is bound here. A click on a window whose modal box is minimized brings
     # nothing back: openbox would activate the box in its place.
     WAYS_BACK = ("activation",)
+    PROGRAMS = (*X11Desktop.PROGRAMS, "openbox")
 
     def _start_window_manager(self):
         # Openbox runs its start-up command once it manages windows: a window mapped before
@@ -255,7 +258,9 @@ class OpenboxDesktop(X11Desktop):
         # Its log and sessions in the case's folder, not in a cache that cases share.
         env = dict(self.env, E2E_KEYS_LIVE=keys_live,
                    XDG_CACHE_HOME=os.path.join(self.folder, "window-manager-cache"))
-        self.start(["openbox", "--config-file", OPENBOX_CONFIG, "--startup", f"touch {ready}"],
+        # The start-up command is parsed as a shell's words: the folder's path may hold a space.
+        self.start(["openbox", "--config-file", OPENBOX_CONFIG, "--startup",
+                    f"touch {shlex.quote(ready)}"],
                    "openbox.log", env=env)
         poll(lambda: os.path.exists(ready), "the window manager")
         self.wait_for_key_bindings("super+F12", keys_live, "the window manager's key bindings")
@@ -281,12 +286,14 @@ class Xfwm4Desktop(ReplacingWindowManagerDesktop):
     # the program but holds the keyboard a moment: a key typed meanwhile is lost.
     COMMAND = ["xfwm4", "--replace", "--sm-client-disable"]
     KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Tab"})
+    PROGRAMS = (*X11Desktop.PROGRAMS, "xmessage", COMMAND[0])
 
 
 class KWinX11Desktop(ReplacingWindowManagerDesktop):
     # As openbox, KWin activates a clicked window's modal box in its place.
     WAYS_BACK = ("activation", "alt+Tab")
     COMMAND = ["kwin_x11", "--replace"]
+    PROGRAMS = (*X11Desktop.PROGRAMS, "xmessage", COMMAND[0])
     # Without compositing, as KWin runs where OpenGL is slow: on Xvfb it composites through
     # the software renderer, which builds its shaders when the first window comes, and on a
     # loaded machine that held the window's mapping past the case's wait.
@@ -298,6 +305,7 @@ class MutterX11Desktop(ReplacingWindowManagerDesktop):
     COMMAND = ["mutter", "--x11", "--replace", "--sm-disable"]
     # Its window menu and its next window; with one window its Alt+Tab reaches the program.
     KEYS_OF_ITS_OWN = frozenset({"alt+space", "alt+Escape"})
+    PROGRAMS = (*X11Desktop.PROGRAMS, "xmessage", COMMAND[0])
 
 
 def free_display_numbers():

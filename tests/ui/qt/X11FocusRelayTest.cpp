@@ -47,8 +47,10 @@ class PrivateXServer {
         const int null = open("/dev/null", O_RDWR);
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
           dup2(null, stream);
-        execlp("Xvfb", "Xvfb", display_.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-               static_cast<char*>(nullptr));
+        // No reset when its last client goes: the probe below is that client at first, and a
+        // server that resets then may refuse the toolkit's connection a moment later.
+        execlp("Xvfb", "Xvfb", display_.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
+               "640x480x24", static_cast<char*>(nullptr));
         _exit(127);
       }
       if (std::string why = AwaitConnection(); why != "taken")
