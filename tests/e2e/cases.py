@@ -17,11 +17,10 @@ from program import bound_udp_ports
 from session import PORT, skip
 import key_table
 
-X11 = ("x11", "xfwm4", "kwin-x11", "mutter-x11")
-WAYLAND = ("wayland", "kwin", "gnome")
-LINUX = (*X11, *WAYLAND)
-WINDOWS = ("wine32", "wine64")
-ALL = LINUX + WINDOWS
+# What a case may need of its target, besides the capabilities of a desktop
+# (desktop.CAPABILITIES): the program it runs.
+LINUX = ("linux program",)
+WINDOWS = ("windows program",)
 
 APP_ID = "io.github.udpline.udpline"
 MAX_DATAGRAM = 65507
@@ -43,7 +42,8 @@ ON_THE_BUTTON = (77, 63)
 # A point of the error box beside its icon, above its text, away from its button.
 ON_THE_BOX_S_TEXT = (10, 6)
 
-Case = collections.namedtuple("Case", "run targets layout dpi", defaults=(ALL, "us", 96))
+# A case runs on every target that offers all it needs.
+Case = collections.namedtuple("Case", "run needs layout dpi", defaults=((), "us", 96))
 
 
 def press_button(desktop):
@@ -1028,25 +1028,17 @@ CASES = {
     "context_menu_copy_copies_the_selection":
         Case(context_menu_copy_copies_the_selection),
     "pasted_line_breaks_keep_the_first_line": Case(pasted_line_breaks_keep_the_first_line),
-    # Not on kwin: KWin 5.27's data control offers no primary selection (it sends no
-    # primary_selection event), so only a focused window of the tests' own could hold one.
     "middle_click_pastes_the_first_line_at_the_pointer":
-        Case(middle_click_pastes_the_first_line_at_the_pointer, (*X11, "wayland", "gnome")),
-    # Not on mutter-x11 and gnome: mutter asks every new owner of the clipboard for its text
-    # itself, to keep the selection for its own clients, and so takes the one answer of such an
-    # owner (on X11 and on Wayland alike). Nor, for the paste by a middle click among its ways,
-    # on kwin (no primary selection, as above).
+        Case(middle_click_pastes_the_first_line_at_the_pointer, (*LINUX, "primary selection")),
+    # Among the ways to paste is a middle click.
     "a_paste_from_an_owner_that_answers_once_inserts_its_text":
         Case(a_paste_from_an_owner_that_answers_once_inserts_its_text,
-             tuple(t for t in LINUX if t not in ("mutter-x11", "gnome", "kwin"))),
+             (*LINUX, "clipboard left to its owner", "primary selection")),
     "an_oversize_text_from_an_owner_that_answers_once_shows_the_error":
         Case(an_oversize_text_from_an_owner_that_answers_once_shows_the_error,
-             tuple(t for t in LINUX if t not in ("mutter-x11", "gnome"))),
-    # Not on mutter-x11 and gnome: mutter keeps the clipboard's text when its owner goes and
-    # holds it in the owner's place, so a clipboard whose owner is gone does not go empty there.
+             (*LINUX, "clipboard left to its owner")),
     "a_paste_that_finds_no_text_changes_nothing":
-        Case(a_paste_that_finds_no_text_changes_nothing,
-             tuple(t for t in LINUX if t not in ("mutter-x11", "gnome"))),
+        Case(a_paste_that_finds_no_text_changes_nothing, (*LINUX, "clipboard left to its owner")),
     # In the C locale the toolkit on X11 types no character that xdotool has to map to a key
     # of its own: a French keyboard has "é" on a key.
     "a_bare_environment_sends_utf_8": Case(a_bare_environment_sends_utf_8, LINUX, layout="fr"),
@@ -1058,10 +1050,9 @@ CASES = {
         Case(each_socket_is_shut_down_for_sending_then_closed),
     "with_nothing_listening_commands_show_no_box_and_leave_no_socket":
         Case(with_nothing_listening_commands_show_no_box_and_leave_no_socket),
-    # Not on sway, which has neither minimized windows nor a taskbar.
     "main_window_can_be_resized_minimized_maximized_closed_and_is_on_the_taskbar":
         Case(main_window_can_be_resized_minimized_maximized_closed_and_is_on_the_taskbar,
-             (*X11, "kwin", "gnome", *WINDOWS)),
+             ("minimize",)),
     "oversize_text_fails_and_the_next_command_reuses_the_socket":
         Case(oversize_text_fails_and_the_next_command_reuses_the_socket),
     "error_box_takes_the_keys_back_after_a_click_on_the_main_window":
@@ -1069,10 +1060,8 @@ CASES = {
     "main_window_takes_no_close_while_the_error_box_is_open":
         Case(main_window_takes_no_close_while_the_error_box_is_open),
     "error_box_s_title_bar_offers_close_only": Case(error_box_s_title_bar_offers_close_only, LINUX),
-    # Not on sway, which has no minimized state for a window to take.
     "minimized_error_box_comes_back_with_the_main_window":
-        Case(minimized_error_box_comes_back_with_the_main_window,
-             tuple(t for t in ALL if t != "wayland")),
+        Case(minimized_error_box_comes_back_with_the_main_window, ("minimize",)),
     "error_box_copies_itself_on_ctrl_c_and_ctrl_insert":
         Case(error_box_copies_itself_on_ctrl_c_and_ctrl_insert),
     "no_descriptor_at_a_later_command_shows_the_error_and_goes_on":
@@ -1100,33 +1089,23 @@ CASES = {
     "title_follows_the_name_of_a_link": Case(title_follows_the_name_of_a_link, LINUX),
     "the_window_list_finds_the_entry_and_its_icon_by_the_app_id":
         Case(the_window_list_finds_the_entry_and_its_icon_by_the_app_id, LINUX),
-    # On Wayland only where the output's scale is a whole number. There a screen of 120 dpi is
-    # an output scaled by 1.25, and the toolkit (6.4) speaks no fractional-scale protocol: the
-    # compositor tells it the whole scale 2 (wl_output.scale 2), and the program answers with a
-    # buffer scale of 2 (mutter 43 offers a fractional scale at all only with its experimental
-    # framebuffer scaling). The program so never learns of 120 dpi; it draws for 192 at best,
-    # and the compositor shrinks that by 1.25 / 2: on sway the 554 x 292 layout came out
-    # 692 x 365 output pixels, and any program that follows the form's rule from what it is told
-    # comes out the same. No size there tells whether the program scales as the rule says.
-    **{f"scaled_at_{dpi}_dpi":
-       Case(scaled_to_the_screen, (*X11, *WINDOWS, *(WAYLAND if dpi % 96 == 0 else ())),
-            dpi=dpi)
+    # A screen of a whole multiple of 96 dpi is shown by a whole scale too.
+    **{f"scaled_at_{dpi}_dpi": Case(scaled_to_the_screen, () if dpi % 96 == 0 else ("any dpi",),
+                                    dpi=dpi)
        for dpi in FORM_SIZES},
     "toolkit_start_failures_exit_1_with_one_line":
         Case(toolkit_start_failures_exit_1_with_one_line, LINUX),
     "start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window":
         Case(start_up_with_few_descriptors_ends_in_one_line_a_box_or_the_window, LINUX),
     "display_lost_exits_1": Case(display_lost_exits_1),
-    "display_lost_at_a_write_exits_1": Case(display_lost_at_a_write_exits_1, X11),
+    "display_lost_at_a_write_exits_1": Case(display_lost_at_a_write_exits_1, (*LINUX, "x display")),
     "window_manager_close_exits_0": Case(window_manager_close_exits_0),
-    # Not on sway, whose title bars have no buttons and windows no menu; nor on mutter-x11,
-    # whose window menu is GNOME Shell's and not mutter's own.
     "the_title_bar_s_close_and_the_window_menu_s_exit_0":
         Case(the_title_bar_s_close_and_the_window_menu_s_exit_0,
-             ("x11", "xfwm4", "kwin-x11", "kwin", "gnome", *WINDOWS)),
-    # The page and its example are the Linux program's; one desktop shows them.
+             ("title bar buttons", "window menu")),
+    # The page and its example are the Linux program's, and depend on no desktop.
     "the_manual_s_example_shows_every_press": Case(the_manual_s_example_shows_every_press,
-                                                   ("x11",)),
+                                                   (*LINUX, "plain")),
 }
 
 

@@ -2,7 +2,11 @@
 manager: the programs started on it, the windows and their facts, keys and clicks, the
 clipboard and the primary selection, screenshots. Each desktop (x11_desktop.py,
 wayland_desktop.py) fills in how it starts, how it types and clicks and how it reads a window;
-the rest is here, once."""
+the rest is here, once.
+
+A desktop that the Linux program runs on names its target (TARGET), and says what it lacks of
+the CAPABILITIES below, each with why (LACKS); a case names what it needs (cases.Case), and runs
+on every target that offers it all. A new desktop is one more module *_desktop.py here."""
 
 import abc
 import importlib.util
@@ -13,8 +17,33 @@ import subprocess
 from checks import Failure, expect, poll, run, stop, WAIT
 
 
+# What a desktop may offer the cases.
+CAPABILITIES = {
+    "primary selection": "a primary selection that a test can hold, for a middle click to paste",
+    "clipboard left to its owner": "no clipboard manager that asks each new owner for its text, "
+                                   "or keeps the text of one that has gone",
+    "minimize": "windows that can be minimized, and a taskbar that lists them",
+    "title bar buttons": "a close button on the title bar of a window",
+    "window menu": "a window menu with Close, on a right click on the title bar",
+    "any dpi": "a screen that tells programs its pixels per inch, whatever they are",
+    "x display": "an X display, which a test can stand between the program and its server",
+    "plain": "the plainest desktop, where a case that depends on no desktop runs once",
+}
+# Why mutter, on X11 and as GNOME Shell's compositor, lacks a clipboard left to its owner.
+MUTTER_KEEPS_THE_CLIPBOARD = ("mutter asks every new owner of the clipboard for its text, to keep "
+                              "it for its clients, and holds it when the owner goes")
+
+
 class Desktop(abc.ABC):
-    """A window is an id that the desktop's own methods take."""
+    """A window is an id that the desktop's own methods take. A method here that raises
+    NotImplementedError is one that a desktop offers where it has what the method needs."""
+
+    # The target of the Linux program on this desktop, None for a kind of desktop.
+    TARGET = None
+    # What the desktop lacks of CAPABILITIES, each with why; it offers the rest.
+    LACKS = {"plain": "cases that depend on no desktop run on openbox's"}
+    # Whether the desktop runs the program as a user of its own, who must reach the case's folder.
+    USER_OF_ITS_OWN = False
 
     # The keys, as key() names them, that the desktop takes for itself before any program.
     KEYS_OF_ITS_OWN = frozenset()
@@ -27,6 +56,19 @@ class Desktop(abc.ABC):
     # its seat imports: a case on a machine without one of them is skipped.
     PROGRAMS = ()
     MODULES = ()
+
+    @classmethod
+    def offers(cls):
+        return frozenset(CAPABILITIES) - cls.LACKS.keys()
+
+    # Whether the desktop's cases share something on the machine, which prepare makes before
+    # they start.
+    PREPARES = False
+
+    @classmethod
+    def prepare(cls, output):
+        """What the desktop's cases share, made; None where it needs none here."""
+        return None
 
     @classmethod
     def missing(cls):
@@ -179,6 +221,71 @@ class Desktop(abc.ABC):
                 return False
 
         poll(probe_works, what)
+
+    def open_context_menu(self, program, x, y):
+        """A right click at (x, y) of the program's main window, until its menu is shown."""
+        raise NotImplementedError
+
+    def unnamed_windows(self, pid):
+        """How many visible windows without a name the process has: its menus, where the
+        desktop lists them as windows."""
+        raise NotImplementedError
+
+    def menu_closed(self):
+        """Whether the menu that open_context_menu opened is closed again."""
+        raise NotImplementedError
+
+    def choose_menu_item(self, keys):
+        """The keys that choose an item of the open menu."""
+        self.key(*keys)
+
+    def pixels(self, window, x, y, width, height):
+        """What the screen shows in a rectangle of the window's client area, in its device
+        pixels, whatever lies above the window there (a menu, say): bytes to compare."""
+        raise NotImplementedError
+
+    # What the desktop does with windows, where it offers it ("minimize", "title bar buttons",
+    # "window menu").
+
+    def window_actions(self, window):
+        """What the desktop offers to do with the window, of "minimize", "maximize", "close"."""
+        raise NotImplementedError
+
+    def window_traits(self, window):
+        """What a user can do with the window: its actions, "resize" and "taskbar" (a button of
+        its own there)."""
+        raise NotImplementedError
+
+    def minimize(self, window):
+        raise NotImplementedError
+
+    def activate(self, window):
+        """Activates the window as a taskbar does."""
+        raise NotImplementedError
+
+    def click_title_bar_button(self, window, button):
+        """A click on a button of the window's title bar: "close", and where the program draws
+        the title bar (PROGRAM_DRAWS_TITLE_BARS) "minimize" and "maximize" too."""
+        raise NotImplementedError
+
+    def choose_from_window_menu(self, window, item):
+        """Opens the window's menu from its title bar and chooses the item: "close"."""
+        raise NotImplementedError
+
+    def frame_size(self, window):
+        """(width, height) of all that the program draws of the window, where it draws its
+        title bar."""
+        raise NotImplementedError
+
+    def watch_states(self, window):
+        """Starts watching the window's states; returns a function that gives those it took
+        since (["minimized"]...)."""
+        raise NotImplementedError
+
+    def click_icon(self, window):
+        """A click on the icon of the window's program, where the desktop shows one ("icon" in
+        WAYS_BACK)."""
+        raise NotImplementedError
 
     def end_display(self):
         """Ends the display's server under its programs, as a crash or the session's end does."""

@@ -13,6 +13,7 @@ import shutil
 
 from checks import expect, poll, WAIT
 from message_box import program_has_focus_in
+from desktop import MUTTER_KEEPS_THE_CLIPBOARD
 from wayland_desktop import WindowListDesktop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -92,6 +93,8 @@ def keysym(name):
 
 
 class GnomeDesktop(WindowListDesktop):
+    TARGET = "gnome"
+    LACKS = {**WindowListDesktop.LACKS, "clipboard left to its owner": MUTTER_KEEPS_THE_CLIPBOARD}
     SEAT = os.path.join(HERE, "gnome_seat.py")
     # The shell's window menu, whose keyboard leaves the window and comes back as a new arrival,
     # and its next window; with one window its Alt+Tab reaches the program.
@@ -245,6 +248,14 @@ class GnomeDesktop(WindowListDesktop):
     def menus(self, pid):
         """The process's open menus, which the shell keeps as windows of their own."""
         return [facts["id"] for facts in self._windows() if facts["pid"] == pid and facts["menu"]]
+
+    def open_context_menu(self, program, x, y):
+        self.click(program.window, x, y, button=3)
+        poll(lambda: self.menus(program.pid), "the context menu")
+        self.menu_of = program
+
+    def menu_closed(self):
+        return not self.menus(self.menu_of.pid)
 
     def window_actions(self, window):
         facts = self._window(window)

@@ -65,6 +65,10 @@ def key_codes(name, layout="us"):
 
 
 class KWinDesktop(WindowListDesktop):
+    TARGET = "kwin"
+    LACKS = {**WindowListDesktop.LACKS,
+             "primary selection": "KWin 5.27's data control offers no primary selection (it "
+                                  "sends no primary_selection event)"}
     WAYS_BACK = ("click", "activation", "alt+Tab")
     SEAT = os.path.join(HERE, "kwin_seat.py")
     SEAT_MODULES = (os.path.join(HERE, "wayland_seat.py"),)

@@ -1,11 +1,12 @@
 """Runs one end-to-end case on one target, each on a desktop of its own:
 
     run_case.py --target TARGET --program PATH --output FOLDER [HELPERS] CASE
-    run_case.py --target TARGET --list
+    run_case.py --target TARGET --list      the target's cases
+    run_case.py --targets PROGRAM           the targets of the linux or the windows program
+    run_case.py --prepared                  the targets whose cases share what prepare.py makes
 
-TARGET is x11 or wayland for the Linux program, wine32 or wine64 for the Windows program
-(targets.py); CASE one of cases.py that applies to the target. PATH may be an installed program.
-The helpers, needed only by the cases that use them:
+TARGET is one of targets.py, CASE one of cases.py that the target offers all it needs. PATH may
+be an installed program. The helpers, needed only by the cases that use them:
 
     --deny PATH              Linux: runs a program that may not have a UDP socket, or threads
     --read-message-box PATH  Windows: prints a message box's caption, text and buttons
@@ -29,18 +30,45 @@ import time
 
 from cases import CASES
 from checks import Failure
+from desktop import CAPABILITIES
 from session import isolate, missing_program, skip
 from targets import TARGETS
 
 
 def cases_of(target):
-    return [name for name, case in CASES.items() if target in case.targets]
+    """The cases whose needs the target offers; a need that nothing could offer is an error."""
+    known = CAPABILITIES.keys() | {f"{program} program" for program in ("linux", "windows")}
+    for name, case in CASES.items():
+        for need in case.needs:
+            if need not in known:
+                raise ValueError(f"case {name} needs {need!r}, which no target can offer")
+    for other in TARGETS.values():
+        for lack in other.DESKTOP.LACKS:
+            if lack not in CAPABILITIES:
+                raise ValueError(f"{other.DESKTOP.__name__} lacks {lack!r}, no capability")
+    offers = TARGETS[target].offers()
+    return [name for name, case in CASES.items() if offers >= frozenset(case.needs)]
+
+
+def listing(arguments):
+    """The lines that a listing asks for, or None when a case is to run."""
+    if arguments.targets:
+        return [name for name, target in TARGETS.items() if target.PROGRAM == arguments.targets]
+    if arguments.prepared:
+        return [name for name, target in TARGETS.items() if target.PREPARES]
+    if arguments.list:
+        return cases_of(arguments.target)
+    return None
 
 
 def parse_arguments():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--target", required=True, choices=sorted(TARGETS))
+    parser.add_argument("--target", choices=sorted(TARGETS))
     parser.add_argument("--list", action="store_true", help="print the target's cases")
+    parser.add_argument("--targets", choices=("linux", "windows"),
+                        help="print the targets of the program")
+    parser.add_argument("--prepared", action="store_true",
+                        help="print the targets that prepare.py makes something for")
     parser.add_argument("--program", help="the program under test")
     parser.add_argument("--output", help="folder for screenshots and logs")
     parser.add_argument("--deny")
@@ -50,7 +78,9 @@ def parse_arguments():
     parser.add_argument("--library-search-refused")
     parser.add_argument("case", nargs="?")
     arguments = parser.parse_args()
-    if not arguments.list:
+    if (arguments.list or not (arguments.targets or arguments.prepared)) and not arguments.target:
+        parser.error("--target is needed to list or run its cases")
+    if not (arguments.list or arguments.targets or arguments.prepared):
         if not arguments.program or not arguments.output:
             parser.error("--program and --output are needed to run a case")
         if arguments.case not in cases_of(arguments.target):
@@ -79,9 +109,10 @@ def copy_if_regular(source, target):
 def main():
     """Runs the case named on the command line and says how it went, as ctest reads it."""
     arguments = parse_arguments()
-    if arguments.list:
-        for name in cases_of(arguments.target):
-            print(name)
+    listed = listing(arguments)
+    if listed is not None:
+        for line in listed:
+            print(line)
         return 0
     arguments.output = os.path.abspath(arguments.output)
     os.makedirs(arguments.output, exist_ok=True)
@@ -95,7 +126,7 @@ def main():
     # A desktop whose user is not the test's own needs a folder that user can reach, which the
     # output folder, somewhere in a checkout, may not be: the system's temporary one is.
     work = tempfile.mkdtemp(prefix=f"{name}-",
-                            dir=None if target.USER_OF_ITS_OWN else arguments.output)
+                            dir=None if target.user_of_its_own() else arguments.output)
     case = CASES[arguments.case]
     try:
         with target(arguments, work, case) as session:

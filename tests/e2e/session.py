@@ -94,14 +94,34 @@ class Session:
     """One case on one target; the targets (targets.py) fill in how the program is started and
     its message boxes read."""
 
-    # Whether the target's desktop runs the program as a user of its own, who must reach the
-    # case's folder.
-    USER_OF_ITS_OWN = False
     # The desktop's class, started with (folder, layout, dpi).
     DESKTOP = OpenboxDesktop
+    # The program that the target runs, "linux" or "windows", which a case may need, and what
+    # the program itself offers of the desktops' capabilities.
+    PROGRAM = None
+    PROGRAM_OFFERS = frozenset()
+    # Whether the target's cases share what prepare makes.
+    PREPARES = False
     # The programs that the target runs besides its desktop's.
     PROGRAMS = ()
     name = None
+
+    @classmethod
+    def offers(cls):
+        """What the target offers the cases: its program, and what its desktop and its program
+        offer (desktop.CAPABILITIES)."""
+        return frozenset({f"{cls.PROGRAM} program"}) | cls.DESKTOP.offers() | cls.PROGRAM_OFFERS
+
+    @classmethod
+    def prepare(cls, output):
+        """Makes what the target's cases share on the machine (see prepare.py)."""
+        return cls.DESKTOP.prepare(output)
+
+    @classmethod
+    def user_of_its_own(cls):
+        """Whether the desktop runs the program as a user of its own, who must reach the case's
+        folder."""
+        return cls.DESKTOP.USER_OF_ITS_OWN
 
     @classmethod
     def missing(cls):
@@ -184,19 +204,15 @@ class Session:
     PROGRAM_OPENS_THE_WINDOW_MENU = False
 
     def unnamed_windows(self, program):
-        """How many visible windows without a name the program has on X: its menus."""
-        result = self.desktop.tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                   str(program.pid), "--name", "", check=False)
-        return len(result.stdout.split())
+        """How many visible windows without a name the program has: its menus."""
+        return self.desktop.unnamed_windows(program.pid)
 
     def open_context_menu(self, program, x, y):
         """A right click at (x, y) of the main window, until the menu is shown."""
-        before = self.unnamed_windows(program)
-        self.desktop.click(program.window, x, y, button=3)
-        poll(lambda: self.unnamed_windows(program) > before, "the context menu")
+        self.desktop.open_context_menu(program, x, y)
 
     def choose_menu_item(self, item):
-        self.desktop.key(*self.MENU_KEYS[item])
+        self.desktop.choose_menu_item(self.MENU_KEYS[item])
 
     def shot(self, name):
         """Where a screenshot goes: beside the tests in the build folder."""

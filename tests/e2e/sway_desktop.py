@@ -24,6 +24,11 @@ class SwayDesktop(WaylandDesktop):
     """layout: sway's keyboard layout; the seat's keyboard has a key for each character it
     types, so any text can be typed whatever the layout."""
 
+    TARGET = "wayland"
+    LACKS = {**WaylandDesktop.LACKS,
+             "minimize": "sway has no minimized state for a window, and no taskbar",
+             "title bar buttons": "sway's title bars have no buttons",
+             "window menu": "sway has no window menu"}
     SEAT = SEAT
     PROGRAMS = (*WaylandDesktop.PROGRAMS, "sway", "swaymsg", "grim")
 

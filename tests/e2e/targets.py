@@ -1,21 +1,14 @@
-"""The targets that the cases run on. A target knows which desktop it uses, how to start the
-program on it, how to read the program's message boxes and how to make a program of another
-name; each case is written once against that.
-
-    x11         the Linux program on Xvfb with openbox
-    xfwm4       the same with Xfce's window manager
-    kwin-x11    the same with KDE Plasma's window manager on X11
-    mutter-x11  the same with GNOME's window manager on X11
-    wayland     the Linux program on a headless Wayland compositor (sway)
-    kwin        the Linux program on KDE Plasma's compositor, KWin, on Wayland
-    gnome       the Linux program on GNOME Shell on Wayland
-    wine32      the Windows program under Wine in a 32-bit prefix
-    wine64      the Windows program under Wine in a 64-bit prefix, as 32-bit programs run on
-                64-bit Windows (WoW64)
+"""The targets that the cases run on: the Linux program on each desktop that names a target
+(the modules *_desktop.py), and the Windows program under Wine in a 32-bit prefix (wine32) and
+in a 64-bit one, as 32-bit programs run on 64-bit Windows (wine64), both on openbox. A target
+knows how to start its program, read its message boxes and make a program of another name;
+each case is written once against that.
 
 Not weston: run headless it has no seat at all, so that nothing can type or click into it.
 """
 
+import glob
+import importlib
 import os
 import re
 import shutil
@@ -23,11 +16,8 @@ import subprocess
 
 from checks import Failure, expect, poll, run
 from message_box import accessible_contents, parse_copied_box
+from desktop import Desktop
 from session import Session, skip
-from x11_desktop import KWinX11Desktop, MutterX11Desktop, Xfwm4Desktop
-from gnome_desktop import GnomeDesktop
-from kwin_desktop import KWinDesktop
-from sway_desktop import SwayDesktop
 import wine_prefix
 
 WINDOWS_ERROR_LINE = "Socket Error # {code}\r\n{text}"
@@ -80,6 +70,7 @@ def socket_error(code, text):
 
 
 class LinuxTarget(Session):
+    PROGRAM = "linux"
     # Whether the program's message box puts itself on the clipboard on Ctrl+C.
     BOX_COPIES = True
     REFUSED_SOCKET_MESSAGE = socket_error(10013, "Access denied.")
@@ -157,85 +148,31 @@ class LinuxTarget(Session):
         return path
 
 
-class X11Target(LinuxTarget):
-    name = "x11"
+def linux_target(desktop):
+    """The Linux program's target on the desktop."""
+    return type(f"{desktop.__name__}Target", (LinuxTarget,),
+                {"name": desktop.TARGET, "DESKTOP": desktop, "PREPARES": desktop.PREPARES})
 
 
-class Xfwm4Target(X11Target):
-    name = "xfwm4"
-    DESKTOP = Xfwm4Desktop
-
-
-class KWinX11Target(X11Target):
-    name = "kwin-x11"
-    DESKTOP = KWinX11Desktop
-
-
-class MutterX11Target(X11Target):
-    name = "mutter-x11"
-    DESKTOP = MutterX11Desktop
-
-
-class WaylandTarget(LinuxTarget):
-    name = "wayland"
-    USER_OF_ITS_OWN = True
-
-    # The compositor's output is scaled by dpi / 96, as a Wayland desktop is set up for such a
-    # screen. Wayland has no dpi of its own.
-    DESKTOP = SwayDesktop
-
-    def open_context_menu(self, program, x, y):
-        """A right click at (x, y) of the main window, until the menu is drawn there. Popups
-        are no windows of the compositor's tree: the menu is seen on the screen instead, in a
-        patch below and right of the point, clear of the box, the button and the box's blinking
-        caret, which the menu covers once it is open."""
-        patch = (x + 10, y + 20, 80, 60)
-        before = self.desktop.pixels(program.window, *patch)
-        self.desktop.click(program.window, x, y, button=3)
-        poll(lambda: self.desktop.pixels(program.window, *patch) != before, "the context menu")
-        self.menu_patch = (program, patch, before)
-
-    def menu_closed(self):
-        program, patch, before = self.menu_patch
-        return self.desktop.pixels(program.window, *patch) == before
-
-
-class KWinTarget(WaylandTarget):
-    name = "kwin"
-    DESKTOP = KWinDesktop
-
-    def choose_menu_item(self, item):
-        """The item's keys, until the menu has closed: KWin (and GNOME Shell) give the menu the
-        keyboard a moment after it is drawn, and keys that come before then reach no one."""
-
-        def chosen():
-            super(KWinTarget, self).choose_menu_item(item)
-            try:
-                return poll(self.menu_closed, "the menu to close", timeout=0.5)
-            except Failure:
-                return False
-
-        poll(chosen, f"the menu's {item}")
-
-
-class GnomeTarget(KWinTarget):
-    """GNOME Shell on Wayland, where the menus are windows of the shell's own."""
-
-    name = "gnome"
-    DESKTOP = GnomeDesktop
-
-    def open_context_menu(self, program, x, y):
-        """A right click at (x, y) of the main window, until the shell shows the menu, which is
-        a window of its own there."""
-        self.desktop.click(program.window, x, y, button=3)
-        poll(lambda: self.desktop.menus(program.pid), "the context menu")
-        self.menu_of = program
-
-    def menu_closed(self):
-        return not self.desktop.menus(self.menu_of.pid)
+def desktops_with_targets():
+    """Every desktop of the modules *_desktop.py beside this one that names a target."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in sorted(glob.glob(os.path.join(here, "*_desktop.py"))):
+        importlib.import_module(os.path.basename(path)[:-len(".py")])
+    found, kinds = [], [Desktop]
+    while kinds:
+        kind = kinds.pop(0)
+        kinds += kind.__subclasses__()
+        if kind.TARGET and kind not in found:
+            found.append(kind)
+    return found
 
 
 class WineTarget(Session):
+    PROGRAM = "windows"
+    # The program's own system menu, opened by Alt+Space.
+    PROGRAM_OFFERS = frozenset({"window menu"})
+    PREPARES = True
     arch = None
     BOX_COPIES = False  # Wine's message box, unlike Windows's
     PROGRAMS = ("wine", "wineserver")
@@ -247,6 +184,11 @@ class WineTarget(Session):
     ADDRESS_DIGITS = 8
     MENU_KEYS = {"Paste": ("p",), "Copy": ("c",), "Delete": ("d",), "nothing": ("Escape",)}
     PROGRAM_OPENS_THE_WINDOW_MENU = True
+
+    @classmethod
+    def prepare(cls, output):
+        """The Wine prefix that each case copies, unless the test command has set one up."""
+        return f"prefix {wine_prefix.prepared_prefix(output, cls.arch)}"
 
     def __init__(self, arguments, work, case):
         source = wine_prefix.prepared_prefix(arguments.output, self.arch)
@@ -403,5 +345,4 @@ class Wine64Target(WineTarget):
 
 
 TARGETS = {target.name: target for target in (
-    X11Target, Xfwm4Target, KWinX11Target, MutterX11Target, WaylandTarget, KWinTarget,
-    GnomeTarget, Wine32Target, Wine64Target)}
+    *map(linux_target, desktops_with_targets()), Wine32Target, Wine64Target)}

@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from checks import expect, poll, run, stop, WAIT
+from checks import Failure, expect, poll, run, stop, WAIT
 from desktop import Desktop, start_reporting
 
 USER = "udpline-e2e"
@@ -45,11 +45,27 @@ def test_user():
 
 
 class WaylandDesktop(Desktop):
+    USER_OF_ITS_OWN = True
+    PREPARES = True
+    LACKS = {**Desktop.LACKS,
+             "x display": "a Wayland compositor has no X display",
+             # A screen of 120 dpi is an output scaled by 1.25, and the toolkit (6.4) speaks no
+             # fractional-scale protocol: told the whole scale 2, it draws for 192 dpi, and the
+             # compositor shrinks that (on sway 554 x 292 came out 692 x 365). No size there
+             # tells whether the program follows the form's rule.
+             "any dpi": "an output's scale stands for its dpi, and only whole scales reach the "
+                        "toolkit"}
     PROGRAMS = ("dbus-daemon", "wl-copy", "wl-paste")
     # The program that drives the compositor's seat: it answers "ready", then "done" to
     # each command; and the modules it imports.
     SEAT = None
     SEAT_MODULES = ()
+
+    @classmethod
+    def prepare(cls, output):
+        """As root, the tests' own user, as whom the compositor and the program run: wlroots
+        compositors refuse to run as root."""
+        return f"user {test_user().pw_name}" if os.geteuid() == 0 else None
 
     def __init__(self, folder, layout="us", dpi=96):
         """layout: the compositor's keyboard layout. dpi: the output's scale is dpi / 96."""
@@ -236,9 +252,37 @@ class WaylandDesktop(Desktop):
             shutil.rmtree(self.runtime, ignore_errors=True)
 
 
+    def open_context_menu(self, program, x, y):
+        """Popups are no windows of the compositor's tree: the menu is seen on the screen
+        instead, in a patch below and right of the point, clear of the box, the button and the
+        box's blinking caret, which the menu covers once it is open."""
+        patch = (x + 10, y + 20, 80, 60)
+        before = self.pixels(program.window, *patch)
+        self.click(program.window, x, y, button=3)
+        poll(lambda: self.pixels(program.window, *patch) != before, "the context menu")
+        self.menu_patch = (program, patch, before)
+
+    def menu_closed(self):
+        program, patch, before = self.menu_patch
+        return self.pixels(program.window, *patch) == before
+
+
 class WindowListDesktop(WaylandDesktop):
     """A Wayland desktop whose window list the tests read as each window's facts (_window): its
     title, app id and icon among them."""
+
+    def choose_menu_item(self, keys):
+        """The keys, until the menu has closed: KWin and GNOME Shell give the menu the keyboard
+        a moment after it is drawn, and keys that come before then reach no one."""
+
+        def chosen():
+            self.key(*keys)
+            try:
+                return poll(self.menu_closed, "the menu to close", timeout=0.5)
+            except Failure:
+                return False
+
+        poll(chosen, f"the menu to take {' '.join(keys)}")
 
     @abc.abstractmethod
     def _window(self, window):

@@ -15,7 +15,7 @@ import subprocess
 import tempfile
 
 from checks import Failure, expect, poll, WAIT
-from desktop import Desktop, start_reporting
+from desktop import Desktop, MUTTER_KEEPS_THE_CLIPBOARD, start_reporting
 
 WINDOW_ACTIONS = {"minimize": "_NET_WM_ACTION_MINIMIZE", "maximize": "_NET_WM_ACTION_MAXIMIZE_",
                   "close": "_NET_WM_ACTION_CLOSE"}
@@ -159,6 +159,23 @@ class X11Desktop(Desktop):
             traits.add("taskbar")
         return traits
 
+    def unnamed_windows(self, pid):
+        """How many visible windows without a name the process has: its menus."""
+        result = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                           "--name", "", check=False)
+        return len(result.stdout.split())
+
+    def open_context_menu(self, program, x, y):
+        """The menu is a window of the program's own, without a name."""
+        before = self.unnamed_windows(program.pid)
+        self.click(program.window, x, y, button=3)
+        poll(lambda: self.unnamed_windows(program.pid) > before, "the context menu")
+        self.menu_of = (program.pid, before)
+
+    def menu_closed(self):
+        pid, before = self.menu_of
+        return self.unnamed_windows(pid) == before
+
     def _title_bar(self, window):
         """(left, top, width, height) of the title bar that the window manager draws above the
         window, from the frame's extents."""
@@ -245,6 +262,8 @@ class X11Desktop(Desktop):
 
 
 class OpenboxDesktop(X11Desktop):
+    TARGET = "x11"
+    LACKS = {}
     # No window switcher is bound here. A click on a window whose modal box is minimized brings
     # nothing back: openbox would activate the box in its place.
     WAYS_BACK = ("activation",)
@@ -280,6 +299,7 @@ class ReplacingWindowManagerDesktop(X11Desktop):
 
 
 class Xfwm4Desktop(ReplacingWindowManagerDesktop):
+    TARGET = "xfwm4"
     WAYS_BACK = ("click", "activation", "alt+Tab")
     # Without its settings daemon xfwm4 keeps its built-in defaults, among them its window menu
     # on Alt+Space and its window cycling on Alt+Tab, which with one window hands the key on to
@@ -290,6 +310,7 @@ class Xfwm4Desktop(ReplacingWindowManagerDesktop):
 
 
 class KWinX11Desktop(ReplacingWindowManagerDesktop):
+    TARGET = "kwin-x11"
     # As openbox, KWin activates a clicked window's modal box in its place.
     WAYS_BACK = ("activation", "alt+Tab")
     COMMAND = ["kwin_x11", "--replace"]
@@ -301,6 +322,10 @@ class KWinX11Desktop(ReplacingWindowManagerDesktop):
 
 
 class MutterX11Desktop(ReplacingWindowManagerDesktop):
+    TARGET = "mutter-x11"
+    LACKS = {**X11Desktop.LACKS,
+             "clipboard left to its owner": MUTTER_KEEPS_THE_CLIPBOARD,
+             "window menu": "mutter's window menu is GNOME Shell's, which does not run here"}
     WAYS_BACK = ("click", "activation", "alt+Tab")
     COMMAND = ["mutter", "--x11", "--replace", "--sm-disable"]
     # Its window menu and its next window; with one window its Alt+Tab reaches the program.
