@@ -3,6 +3,7 @@ target's desktop and checks what arrives on the program's port, its windows and 
 
 import collections
 import functools
+import glob
 import os
 import re
 import shlex
@@ -22,7 +23,9 @@ import key_table
 LINUX = ("linux program",)
 WINDOWS = ("windows program",)
 
-APP_ID = "io.github.udpline.udpline"
+# The program's app id: the name of its desktop entry, by which the desktops find the entry.
+APP_ID, = (os.path.basename(entry)[:-len(".desktop")] for entry in glob.glob(os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "linux", "*.desktop")))
 MAX_DATAGRAM = 65507
 FORM_SIZE = (554, 292)
 # The client area at a screen's pixels per inch, as the form's rule gives it: the font's height

@@ -57,7 +57,7 @@ void StartApplication(int argc, char** argv) {
   ui::qt::ScaleByPixelsPerInch();
   ui::qt::StartToolkit(state);
   // The installed desktop entry's id, as the windows' app id on Wayland and their class on X11.
-  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.udpline.udpline"));
+  QGuiApplication::setDesktopFileName(QLatin1String(UDPLINE_APP_ID));
   QCoreApplication::setApplicationName(QGuiApplication::desktopFileName());
   // A window's title is its caption alone, an empty one too: without a display name, Qt shows
   // the application's name in place of an empty title, as a box's with an empty caption. With an
