@@ -72,7 +72,8 @@ QAction* AddEntry(QMenu* menu, const QString& label, const char* icon, bool enab
 
 // The clipboard is read once, and Paste inserts what that read gave: the toolkit's menu reads it
 // again to paste, which an owner that answers once (wl-copy --paste-once) answers with nothing.
-QMenu* NewBoxContextMenu(QLineEdit& box, std::function<void(const QString&)> replaceSelection) {
+QMenu* NewBoxContextMenu(QLineEdit& box,
+                         const std::function<void(const QString&)>& replaceSelection) {
   auto* menu = new MenuClosedAfterItsChoice(&box);
   menu->setObjectName(QStringLiteral("qt_edit_menu"));
   const QString clipboard = QGuiApplication::clipboard()->text();

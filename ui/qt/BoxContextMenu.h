@@ -12,6 +12,7 @@ namespace ui::qt {
 // states, made here for two reasons (BoxContextMenu.cpp): its Paste pastes what opening the menu
 // read from the clipboard, and on Wayland it closes only once the chosen entry has run.
 // replaceSelection puts a text in place of the box's selection as one undo step.
-QMenu* NewBoxContextMenu(QLineEdit& box, std::function<void(const QString&)> replaceSelection);
+QMenu* NewBoxContextMenu(QLineEdit& box,
+                         const std::function<void(const QString&)>& replaceSelection);
 
 }  // namespace ui::qt
