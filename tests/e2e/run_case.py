@@ -9,9 +9,8 @@ TARGET is one of targets.py, CASE one of cases.py that the target offers all it 
 be an installed program. The helpers, needed only by the cases that use them:
 
     --deny PATH              Linux: runs a program that may not have a UDP socket, or threads
-    --read-message-box PATH  Windows: prints a message box's caption, text and buttons
-    --window-facts PATH      Windows: prints what a window's styles offer, its controls'
-                             rectangles, a message box's icon
+    --window-facts PATH      Windows: prints a message box's caption, text, buttons and icon,
+                             what a window's styles offer, its controls' rectangles
     --planted-library PATH   Windows: a WS2_32.DLL that ends any process that loads it
     --library-search-refused PATH
                              Windows: the program built so that its start is refused the
@@ -72,7 +71,6 @@ def parse_arguments():
     parser.add_argument("--program", help="the program under test")
     parser.add_argument("--output", help="folder for screenshots and logs")
     parser.add_argument("--deny")
-    parser.add_argument("--read-message-box")
     parser.add_argument("--window-facts")
     parser.add_argument("--planted-library")
     parser.add_argument("--library-search-refused")

@@ -214,23 +214,23 @@ class WineTarget(Session):
     def command(self, program):
         return ["wine", program]
 
-    def run_helper(self, name, *arguments):
-        """Runs a Windows helper of the tests to its end. Its arguments reach it through the
-        Unix locale's character set: UTF-8, the C library's own, whichever locales the machine
-        has made."""
-        return run("wine", self.helper(name), *arguments, check=False,
+    def ask_window_facts(self, what, caption):
+        """Runs the helper window_facts to its end. Its arguments reach it through the Unix
+        locale's character set: UTF-8, the C library's own, whichever locales the machine has
+        made."""
+        return run("wine", self.helper("window_facts"), what, caption, check=False,
                    env=dict(self.wine_env, LC_ALL="C.UTF-8"), timeout=30)
 
     def read_box(self, box):
         def printed():
-            result = self.run_helper("read_message_box", box.caption)
+            result = self.ask_window_facts("box", box.caption)
             return result.returncode == 0 and parse_copied_box(result.stdout)
 
         return poll(printed, f"box {box.caption!r} to be read", timeout=30)
 
     def window_facts(self, what, caption):
         """What the helper window_facts tells of the window of this caption, as lines."""
-        result = self.run_helper("window_facts", what, caption)
+        result = self.ask_window_facts(what, caption)
         expect(result.returncode == 0, f"no {what} of window {caption!r} to be read "
                                        f"(exit code {result.returncode})")
         return result.stdout.splitlines()
