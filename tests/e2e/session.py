@@ -8,7 +8,7 @@ import shutil
 import socket
 import sys
 
-from checks import Failure, WAIT, poll, run
+from checks import Failure, WAIT, run
 from x11_desktop import OpenboxDesktop
 from program import Program
 
