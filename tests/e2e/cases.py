@@ -153,9 +153,7 @@ def press_row_key(session, program, row):
     if not session.PROGRAM_OPENS_THE_WINDOW_MENU:
         desktop.key(row.key, *LEAVE_THE_MENU)
         return
-    before = session.unnamed_windows(program)
-    desktop.key(row.key)
-    poll(lambda: session.unnamed_windows(program) > before, f"the window menu after {row.key}")
+    before = session.open_own_window_menu(program, row.key)
     desktop.key(LEAVE_THE_MENU[0])
     poll(lambda: session.unnamed_windows(program) == before, "the window menu to close")
     desktop.key(*LEAVE_THE_MENU[1:])
@@ -988,11 +986,11 @@ def the_title_bar_s_close_and_the_window_menu_s_exit_0(session):
     """The close button of the window's title bar, and Close in the window's menu (the window
     manager's, or the system menu of a Windows program)."""
     ways = {"the title bar's close button":
-                lambda window: session.desktop.click_title_bar_button(window, "close"),
-            "the window menu's Close": lambda window: session.close_from_window_menu(window)}
+                lambda program: session.desktop.click_title_bar_button(program.window, "close"),
+            "the window menu's Close": session.close_from_window_menu}
     for way, close in ways.items():
         program = session.started()
-        close(program.window)
+        close(program)
         try:
             code = program.exit_code()
         except Failure as failure:

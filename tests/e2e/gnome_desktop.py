@@ -334,21 +334,21 @@ class GnomeDesktop(WindowListDesktop):
         menu = "Main.wm._windowMenuManager._manager.activeMenu"
         poll(lambda: self.eval(f"{menu} != null && !{menu}.actor.get_transition('opacity')"),
              "the window menu")
-        entry = f"{menu}._getMenuItems().find(i => i.label && i.label.text == 'Close')"
-        x, y = self.eval(f"(i => {{ const [x, y] = i.get_transformed_position(),"
-                         f" [w, h] = i.get_transformed_size(); return [Math.round(x + w / 2),"
-                         f" Math.round(y + h / 2)]; }})({entry})")
-        self._click_at(None, [x, y])
+        self._click_on_actor(
+            f"{menu}._getMenuItems().find(i => i.label && i.label.text == 'Close')")
 
     def click_icon(self, window):
         """A click on the icon of the window's app in the Overview's dash."""
         self.eval("Main.overview.show(), 0")
         poll(lambda: self.eval("Main.overview.visible && !Main.overview.animationInProgress"),
              "the Overview")
-        icon = DASH_ICON.format(window=self._meta_window(window))
+        self._click_on_actor(DASH_ICON.format(window=self._meta_window(window)))
+
+    def _click_on_actor(self, actor):
+        """A click at the middle of one of the shell's own actors, named by a script."""
         x, y = self.eval(f"(i => {{ const [x, y] = i.get_transformed_position(),"
                          f" [w, h] = i.get_transformed_size(); return [Math.round(x + w / 2),"
-                         f" Math.round(y + h / 2)]; }})({icon})")
+                         f" Math.round(y + h / 2)]; }})({actor})")
         self._click_at(None, [x, y])
 
     def _click_at(self, window, target, button=1):

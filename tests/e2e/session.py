@@ -8,7 +8,7 @@ import shutil
 import socket
 import sys
 
-from checks import Failure, WAIT, run
+from checks import Failure, WAIT, poll, run
 from x11_desktop import OpenboxDesktop
 from program import Program
 
@@ -192,9 +192,9 @@ class Session:
         and "taskbar" (a button of its own there)."""
         return self.desktop.window_traits(window)
 
-    def close_from_window_menu(self, window):
-        """Close, chosen in the window's menu, the desktop's."""
-        self.desktop.choose_from_window_menu(window, "close")
+    def close_from_window_menu(self, program):
+        """Close, chosen in the main window's menu, the desktop's."""
+        self.desktop.choose_from_window_menu(program.window, "close")
 
     def device_size(self, window):
         """The client area in device pixels."""
@@ -206,6 +206,14 @@ class Session:
     def unnamed_windows(self, program):
         """How many visible windows without a name the program has: its menus."""
         return self.desktop.unnamed_windows(program.pid)
+
+    def open_own_window_menu(self, program, key):
+        """Where the program opens its window's menu itself, the key that opens it, until the
+        menu is shown; returns how many menus the program showed before."""
+        before = self.unnamed_windows(program)
+        self.desktop.key(key)
+        poll(lambda: self.unnamed_windows(program) > before, f"the window menu after {key}")
+        return before
 
     def open_context_menu(self, program, x, y):
         """A right click at (x, y) of the main window, until the menu is shown."""

@@ -274,9 +274,9 @@ class WineTarget(Session):
         # The sockets library cannot be loaded.
         return self.start_program(program, env=self.with_overrides("ws2_32=d", env))
 
-    def close_from_window_menu(self, window):
+    def close_from_window_menu(self, program):
         """Close in the program's system menu, which Alt+Space opens, by its mnemonic."""
-        self.desktop.until_a_window_more(lambda: self.desktop.key("alt+space"), "the system menu")
+        self.open_own_window_menu(program, "alt+space")
         self.desktop.key("c")
 
     def start_tracing_sockets(self):

@@ -198,18 +198,16 @@ class X11Desktop(Desktop):
         expect(item == "close", f"no {item} known in the window menu")
         left, top, width, height = self._title_bar(window)
         self.xdotool("mousemove", str(left + width // 2), str(top + height // 2))
-        self.until_a_window_more(lambda: self.xdotool("click", "3"), "the window menu")
-        self.key("Up", "Return")
 
-    def until_a_window_more(self, action, what):
-        """Does what may show a window (a menu), and waits until one more is shown."""
+        # The menu is a window of the window manager's.
         def shown():
             return len(self.tool("xdotool", "search", "--onlyvisible", "--name", "",
                                  check=False).stdout.split())
 
         before = shown()
-        action()
-        poll(lambda: shown() > before, what)
+        self.xdotool("click", "3")
+        poll(lambda: shown() > before, "the window menu")
+        self.key("Up", "Return")
 
     def minimize(self, window):
         self.xdotool("windowminimize", str(window))

@@ -1,10 +1,11 @@
 #include "ui/qt/BoxTitleBar.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+
+#include "ui/qt/BackendState.h"
 
 namespace ui::qt {
 namespace {
@@ -17,8 +18,7 @@ constexpr int kBorder = 1;
 // toolkit's own.
 bool BoxTitleBar::DrawnByTheToolkit(const QWidget& box) {
   const QWindow* window = box.windowHandle();
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-         window != nullptr && !window->frameMargins().isNull();
+  return OnWayland() && window != nullptr && !window->frameMargins().isNull();
 }
 
 // Done before the box's first frame, which the compositor shows only once it has answered the
