@@ -10,6 +10,7 @@ it for a user. Qt draws the windows' decorations itself here."""
 import json
 import os
 import shutil
+import subprocess
 
 from checks import expect, poll, WAIT
 from message_box import program_has_focus_in
@@ -174,10 +175,15 @@ class GnomeDesktop(WindowListDesktop):
                 os.chown(os.path.join(root, entry), self.user.pw_uid, self.user.pw_gid)
 
     def _bus_eval(self, code):
-        """The shell's answer to the code, or None where it failed, over a call of its own."""
-        result = self.client("busctl", f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}",
-                             "--json=short", "call", "org.gnome.Shell", "/org/gnome/Shell",
-                             "org.gnome.Shell", "Eval", "s", code, check=False)
+        """The shell's answer to the code, or None where it failed, over a call of its own. A
+        call that a starting shell has not answered in time failed too: a loaded machine made
+        the first one wait past it."""
+        try:
+            result = self.client("busctl", f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}",
+                                 "--json=short", "call", "org.gnome.Shell", "/org/gnome/Shell",
+                                 "org.gnome.Shell", "Eval", "s", code, check=False)
+        except subprocess.TimeoutExpired:
+            return None
         if result.returncode != 0:
             return None
         succeeded, answer = json.loads(result.stdout)["data"]
